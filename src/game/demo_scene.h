@@ -1,0 +1,13 @@
+// The engine demo: a map with obstacles, agents that walk around them when dragged, and a few
+// widgets. It stands in until the real scenes exist and stays as a development scene.
+#pragma once
+
+namespace platform {
+class Engine;
+}
+
+namespace karvell {
+
+void build_demo_scene(platform::Engine& engine);
+
+}  // namespace karvell
