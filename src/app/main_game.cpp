@@ -1,1 +1,60 @@
-int main() { return 0; }
+// karvell: the game in a desktop window.
+#include <cstdio>
+#include <ctime>
+
+#include "app/cli.h"
+#include "game/game.h"
+#include "platform/engine.h"
+#include "platform/sdl/window.h"
+
+namespace {
+
+constexpr const char* kHelp = R"(usage: karvell [options]
+
+  --scene N               start in scene N instead of the first one (development)
+  --seed S                seed of the game's random generator (default: from the clock)
+  --screenshot FILE       take a PNG screenshot after --screenshot-after seconds, then quit
+  --screenshot-after T    seconds before that screenshot (default 2)
+  --help                  this text
+
+Controls: mouse or touch; F11 fullscreen, F12 screenshot, Escape back.
+)";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  karvell::cli::Args args(argc, argv);
+  if (args.flag("--help") || args.flag("-h")) {
+    std::fputs(kHelp, stdout);
+    return 0;
+  }
+  platform::sdl::WindowOptions window;
+  const int scene = args.number<int>("--scene", 0);
+  const auto seed = args.value("--seed");
+  if (auto shot = args.value("--screenshot")) window.screenshot_path = *shot;
+  window.screenshot_after = args.number<double>("--screenshot-after", 2.0);
+  uint64_t seed_value = 0;
+  if (seed) {
+    try {
+      seed_value = std::stoull(*seed);
+    } catch (...) {
+      std::fprintf(stderr, "karvell: --seed: not a number: %s\n", seed->c_str());
+      return 2;
+    }
+  }
+  if (auto err = args.error(); !err.empty()) {
+    std::fprintf(stderr, "karvell: %s (see --help)\n", err.c_str());
+    return 2;
+  }
+
+  platform::EngineOptions options;
+  options.headless = false;
+  options.seed = seed ? seed_value : static_cast<uint64_t>(std::time(nullptr));
+  platform::Engine engine(options);
+  karvell::register_scenes(engine);
+  if (!engine.LoadSceneNow(scene)) {
+    std::fprintf(stderr, "karvell: no scene %d\n", scene);
+    return 2;
+  }
+  return platform::sdl::run_window(engine, window);
+}

@@ -1,1 +1,112 @@
-int main() { return 0; }
+// karvell-sim: the game without a window. Loads a scene with a seed, steps frames at a fixed
+// step and writes a JSON dump of the world; tests, benchmarks and reviewers use it.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+
+#include "app/cli.h"
+#include "game/game.h"
+#include "game/world_dump.h"
+#include "platform/engine.h"
+
+namespace {
+
+constexpr const char* kHelp = R"(usage: karvell-sim [options]
+
+Runs the game headless and writes a JSON dump of the world.
+
+options:
+  --scene N          scene index to load (default 0)
+  --scene-name NAME  scene to load by name instead of index
+  --seed S           seed of the game's random generator (default 1)
+  --seconds T        real seconds to simulate (default 0: dump right after loading)
+  --dt D             frame step in seconds (default 1/60)
+  --speed X          game speed, the time scale (default 1; 0 pauses game time)
+  --data-dir DIR     data folder (preferences, saves); default: a temporary folder that is
+                     removed at the end. KARVELL_DATA_DIR is ignored unless given here.
+  --out FILE         write the dump to FILE instead of standard output
+  --compact          one-line JSON instead of indented
+  --help             this text
+
+The dump holds "clock" (game and real time, speed, frame count), "scene" (index, name),
+a section per game subsystem, and "objects": every active scene object with its id, name,
+tag, path, parent id and map position (canvas units; ground x,z times 460/7).
+Exit status: 0 on success, 2 on a usage error, 1 when the scene cannot be loaded.
+)";
+
+struct TempData {
+  std::filesystem::path path;
+  ~TempData() {
+    if (path.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  karvell::cli::Args args(argc, argv);
+  if (args.flag("--help") || args.flag("-h")) {
+    std::fputs(kHelp, stdout);
+    return 0;
+  }
+  const int scene = args.number<int>("--scene", 0);
+  const auto scene_name = args.value("--scene-name");
+  const uint64_t seed = args.number<uint64_t>("--seed", 1);
+  const double seconds = args.number<double>("--seconds", 0.0);
+  const float dt = args.number<float>("--dt", 1.0f / 60.0f);
+  const float speed = args.number<float>("--speed", 1.0f);
+  const auto data_dir = args.value("--data-dir");
+  const auto out_path = args.value("--out");
+  const bool compact = args.flag("--compact");
+  if (auto err = args.error(); !err.empty()) {
+    std::fprintf(stderr, "karvell-sim: %s (see --help)\n", err.c_str());
+    return 2;
+  }
+  if (dt <= 0 || seconds < 0 || speed < 0) {
+    std::fprintf(stderr, "karvell-sim: --dt must be positive, --seconds and --speed not negative\n");
+    return 2;
+  }
+
+  TempData temp;
+  platform::EngineOptions options;
+  options.seed = seed;
+  options.headless = true;
+  if (data_dir) {
+    options.data_dir = *data_dir;
+  } else {
+    std::random_device rd;
+    temp.path = std::filesystem::temp_directory_path() / ("karvell-sim-" + std::to_string(rd()));
+    std::filesystem::create_directories(temp.path);
+    options.data_dir = temp.path;
+  }
+  // The runner's data folder is the one it was given, never the player's.
+  ::setenv("KARVELL_DATA_DIR", options.data_dir.c_str(), 1);
+
+  platform::Engine engine(options);
+  karvell::register_scenes(engine);
+  engine.time.timeScale = speed;
+  const bool loaded = scene_name ? (engine.LoadScene(*scene_name) && (engine.step(0), true)) : engine.LoadSceneNow(scene);
+  if (!loaded) {
+    std::fprintf(stderr, "karvell-sim: cannot load scene %s\n",
+                 scene_name ? scene_name->c_str() : std::to_string(scene).c_str());
+    return 1;
+  }
+  engine.run_for(seconds, dt);
+
+  const auto dump = karvell::dump_world(engine).dump(compact ? -1 : 2);
+  if (out_path) {
+    std::ofstream out(*out_path, std::ios::binary);
+    out << dump << '\n';
+    if (!out) {
+      std::fprintf(stderr, "karvell-sim: cannot write %s\n", out_path->c_str());
+      return 1;
+    }
+  } else {
+    std::cout << dump << '\n';
+  }
+  return 0;
+}
