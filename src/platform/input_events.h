@@ -1,0 +1,28 @@
+// Raw input as a backend delivers it, one queue per frame. The Input service turns these into
+// gestures on widgets and scene objects; tests push the same events to drive the game.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <variant>
+
+#include "platform/math.h"
+
+namespace platform {
+
+// Pointer 0 is the mouse (left button); touches use their own ids from 1 on.
+struct PointerDown { int id = 0; Vec2 pos; };   // pixels, origin top-left
+struct PointerUp { int id = 0; Vec2 pos; };
+struct PointerMove { int id = 0; Vec2 pos; };
+struct Wheel { float dy = 0; Vec2 pos; };        // positive: away from the user (zoom in)
+enum class Key { Escape, Back, F11, F12, Enter, Backspace, Delete, Left, Right, Home, End, Tab, Other };
+struct KeyDown { Key key = Key::Other; int32_t sym = 0; };
+struct KeyUp { Key key = Key::Other; int32_t sym = 0; };
+struct TextEntered { std::string utf8; };
+struct WindowResized { int width = 0; int height = 0; };
+struct QuitRequested {};
+
+using InputEvent = std::variant<PointerDown, PointerUp, PointerMove, Wheel, KeyDown, KeyUp, TextEntered,
+                                WindowResized, QuitRequested>;
+
+}  // namespace platform
