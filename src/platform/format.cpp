@@ -1,0 +1,127 @@
+#include "platform/format.h"
+
+#include <unicode/datefmt.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include <memory>
+
+namespace platform {
+namespace {
+
+icu::Locale locale_of(std::string_view lang) { return icu::Locale(std::string(lang).c_str()); }
+
+std::string plain_spaces(std::string text) {
+  static const std::string_view kNarrowNoBreak = "\xE2\x80\xAF";  // U+202F
+  static const std::string_view kNoBreak = "\xC2\xA0";            // U+00A0
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    std::string_view rest(text.data() + i, text.size() - i);
+    if (rest.starts_with(kNarrowNoBreak)) {
+      out += ' ';
+      i += kNarrowNoBreak.size();
+    } else if (rest.starts_with(kNoBreak)) {
+      out += ' ';
+      i += kNoBreak.size();
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string upper(std::string_view text, std::string_view lang) {
+  auto s = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+  s.toUpper(locale_of(lang));
+  std::string out;
+  s.toUTF8String(out);
+  return out;
+}
+
+std::string money(int64_t amount) {
+  // Through the unsigned magnitude, so the most negative amount has a magnitude too.
+  uint64_t magnitude = amount < 0 ? uint64_t{0} - static_cast<uint64_t>(amount) : static_cast<uint64_t>(amount);
+  std::string digits = std::to_string(magnitude);
+  std::string out;
+  out.reserve(digits.size() + digits.size() / 3 + 1);
+  if (amount < 0) out += '-';
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += '.';
+    out += digits[i];
+  }
+  return out;
+}
+
+std::string date_time(std::chrono::system_clock::time_point when, std::string_view lang, TimeLength time_length) {
+  // ICU's medium time is the common "long time": seconds but no zone name.
+  auto time_style = time_length == TimeLength::Long ? icu::DateFormat::kMedium : icu::DateFormat::kShort;
+  std::unique_ptr<icu::DateFormat> format(
+      icu::DateFormat::createDateTimeInstance(icu::DateFormat::kShort, time_style, locale_of(lang)));
+  if (!format) return {};
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count();
+  icu::UnicodeString text;
+  format->format(static_cast<UDate>(ms), text);
+  std::string out;
+  text.toUTF8String(out);
+  return plain_spaces(std::move(out));
+}
+
+size_t utf8_sequence_length(std::string_view text) {
+  if (text.empty()) return 0;
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  unsigned char lead = byte(0);
+  if (lead < 0x80) return 1;
+  size_t length;
+  uint32_t min_value;
+  uint32_t value;
+  if ((lead & 0xE0) == 0xC0) {
+    length = 2, min_value = 0x80, value = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3, min_value = 0x800, value = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4, min_value = 0x10000, value = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (text.size() < length) return 0;
+  for (size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+    value = (value << 6) | (byte(i) & 0x3F);
+  }
+  if (value < min_value || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
+  return length;
+}
+
+namespace {
+size_t step_of(std::string_view rest) {
+  size_t n = utf8_sequence_length(rest);
+  return n == 0 ? 1 : n;
+}
+}  // namespace
+
+size_t utf8_length(std::string_view text) {
+  size_t count = 0;
+  for (size_t i = 0; i < text.size(); i += step_of(text.substr(i))) ++count;
+  return count;
+}
+
+std::string_view utf8_truncate(std::string_view text, size_t max_code_points) {
+  size_t i = 0;
+  for (size_t count = 0; i < text.size() && count < max_code_points; ++count) i += step_of(text.substr(i));
+  return text.substr(0, i);
+}
+
+std::string_view utf8_truncate_bytes(std::string_view text, size_t max_bytes) {
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t n = step_of(text.substr(i));
+    if (i + n > max_bytes) break;
+    i += n;
+  }
+  return text.substr(0, i);
+}
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+// Culture-aware text formatting (ICU) and small UTF-8 helpers.
+// Languages are the interface's two: "ru" and "en"; any other code falls back to ICU's root rules.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Upper case by the rules of `lang` (Cyrillic included). Rich-text tags are upper-cased as well;
+// the rich-text parser matches tag names case-insensitively. Invalid UTF-8 becomes U+FFFD.
+std::string upper(std::string_view text, std::string_view lang);
+
+// An amount with "." between groups of three digits and no decimals: 12500 -> "12.500",
+// -1500 -> "-1.500". The same in every language.
+std::string money(int64_t amount);
+
+enum class TimeLength { Short, Long };
+
+// The local date and time of `when` in the form of `lang`'s culture: short date, then the time
+// (short: "23.12.2026, 08:34" / "12/23/26, 8:34 AM"; long adds seconds and the zone). The time
+// zone is the user's. Narrow and no-break spaces are given as plain spaces, which every game
+// font has.
+std::string date_time(std::chrono::system_clock::time_point when, std::string_view lang,
+                      TimeLength time_length = TimeLength::Short);
+
+// Number of code points; each invalid byte counts as one.
+size_t utf8_length(std::string_view text);
+// The longest prefix of at most `max_code_points` code points.
+std::string_view utf8_truncate(std::string_view text, size_t max_code_points);
+// The longest prefix of at most `max_bytes` bytes that does not end inside a UTF-8 sequence.
+std::string_view utf8_truncate_bytes(std::string_view text, size_t max_bytes);
+// Length in bytes of the well-formed UTF-8 sequence at the start of `text`, or 0 when the first
+// byte does not start one (stray continuation byte, overlong form, surrogate, cut-off sequence).
+size_t utf8_sequence_length(std::string_view text);
+
+}  // namespace platform
