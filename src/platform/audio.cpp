@@ -1,10 +1,10 @@
 #include "platform/audio.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 
+#include "platform/assets.h"
 #include "platform/log.h"
 
 namespace platform {
@@ -12,25 +12,6 @@ namespace platform {
 Audio& Engine::audio() { return service<Audio>(); }
 
 namespace {
-
-// Stand-in until the asset service lands: <asset dir>/<name><ext> for the first ext that exists.
-std::filesystem::path asset_dir() {
-  if (const char* env = std::getenv("KARVELL_ASSET_DIR"); env && *env) return env;
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::filesystem::path("assets") : exe.parent_path().parent_path() / "assets";
-}
-
-std::filesystem::path find_asset_file(std::string_view name, std::initializer_list<const char*> extensions) {
-  const auto base = asset_dir() / std::filesystem::path(std::string(name));
-  std::error_code ec;
-  for (const char* ext : extensions) {
-    auto file = base;
-    file += ext;
-    if (std::filesystem::is_regular_file(file, ec)) return file;
-  }
-  return {};
-}
 
 uint32_t le32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
 uint16_t le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
@@ -184,8 +165,10 @@ Audio::~Audio() {
 bool Audio::set_backend(std::unique_ptr<AudioBackend> backend) {
   if (!backend) return false;
   if (!backend->open()) {
+    const std::string why = backend->open_error();
     log::warn_once("audio-open:" + std::string(backend->name()),
-                   "sound device could not be opened (" + std::string(backend->name()) + "); playing silently");
+                   "no sound: the " + std::string(backend->name()) + " audio backend could not open" +
+                       (why.empty() ? "" : " (" + why + ")") + "; the game goes on silently");
     return false;
   }
   backend_->stop_all();
@@ -200,11 +183,8 @@ ClipId Audio::clip(std::string_view name) {
   auto it = clips_.find(std::string(name));
   if (it != clips_.end()) return it->second;
   ClipId id = kNoClip;
-  const auto file = find_asset_file(name, {".ogg", ".wav"});
-  if (file.empty()) {
-    log::warn_once("audio-missing:" + std::string(name),
-                   "sound clip '" + std::string(name) + "' not found under " + asset_dir().string());
-  } else {
+  // A missing file is reported by the asset lookup.
+  if (const auto file = engine_.assets().sound_path(name); !file.empty()) {
     id = backend_->load(file);
     if (id == kNoClip) log::warn_once("audio-broken:" + std::string(name), "sound clip " + file.string() + " could not be read");
   }

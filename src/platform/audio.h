@@ -33,6 +33,8 @@ class AudioBackend {
   virtual ~AudioBackend() = default;
   // False when no device can be opened; the backend is then not used.
   virtual bool open() = 0;
+  // Why open() failed, for the log.
+  virtual std::string open_error() const { return {}; }
   virtual std::string_view name() const = 0;
   virtual ClipId load(const std::filesystem::path& file) = 0;
   // Seconds.
