@@ -23,8 +23,8 @@ GROUP_COUNT = 11
 
 # Lines read through a number held in data or named only in passing; they are not
 # headed in the citations list but must still say something.
-EVENT_EXTRA = [212, 213, 215] + list(range(60, 65)) + list(range(347, 363))
-MENU_EXTRA = [27, 29, 32]
+EVENT_EXTRA = [212, 213, 215] + list(range(115, 120)) + list(range(347, 363))
+MENU_EXTRA = [136, 137, 138]
 
 MIN_LINES = {'events.txt': 379, 'menu.txt': 141, 'names.txt': 4, 'npc.txt': 4,
              'group_history.txt': GROUP_COUNT, 'endings.txt': GROUP_COUNT}
