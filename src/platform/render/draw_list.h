@@ -18,11 +18,12 @@ enum class VAlign { Top, Middle, Bottom };
 struct DrawSprite {
   std::string sprite;
   Rect dst;                   // pixels
-  Rect uv{0, 0, 1, 1};        // part of the image, 0..1 (fill amount crops through this)
+  Rect uv{0, 0, 1, 1};        // part of the image, 0..1 from its top-left (fill amount crops through this)
   Color color;                // tint and alpha
-  float rotation = 0;         // degrees, around the centre of dst
+  float rotation = 0;         // degrees, around the centre of dst, counter-clockwise on screen
   bool sliced = false;        // 9-slice: keep the corners, stretch the middle (panel frames)
   float slice_border = 0;     // corner size in pixels when sliced
+  float slice_source = 0;     // corner size in image pixels; 0: the same as slice_border
 };
 
 // One run of rich text after the tags were applied.
