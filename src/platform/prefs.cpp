@@ -1,5 +1,6 @@
 #include "platform/prefs.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -26,7 +27,13 @@ constexpr int kFormat = 1;
 json float_to_json(float f) {
   if (std::isnan(f)) return "nan";
   if (std::isinf(f)) return f > 0 ? "inf" : "-inf";
-  return static_cast<double>(f);
+  // The float's shortest decimal form, so the file says 0.7 rather than 0.699999988079071;
+  // it reads back as the same float.
+  char buffer[32];
+  auto end = std::to_chars(buffer, buffer + sizeof buffer, f).ptr;
+  double d = 0.0;
+  std::from_chars(buffer, end, d);
+  return d;
 }
 
 bool float_from_json(const json& j, float& out) {
