@@ -2,26 +2,219 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <ctime>
+#include <vector>
+
+#include "platform/app.h"
+#include "platform/assets.h"
 #include "platform/engine.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/render/draw_builder.h"
+#include "platform/sdl/events.h"
+#include "platform/sdl/mixer_audio.h"
+#include "platform/sdl/renderer.h"
+#include "platform/ui/text_layout.h"
+#include "platform/ui/ui.h"
 
 namespace platform::sdl {
 
-int run_window(Engine& engine, const WindowOptions& options) {
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
-  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        options.width, options.height, SDL_WINDOW_RESIZABLE);
-  if (!window) return 1;
-  bool running = true;
-  while (running) {
-    SDL_Event ev;
-    while (SDL_PollEvent(&ev))
-      if (ev.type == SDL_QUIT) running = false;
-    engine.step(1.0f / 60.0f);
-    SDL_Delay(16);
+namespace {
+
+constexpr int kMinWidth = 480;
+constexpr int kMinHeight = 270;
+constexpr int kMaxSize = 16384;
+
+bool g_running = false;
+std::vector<std::filesystem::path> g_screenshots;
+
+// The layout of labels asks the same fonts the renderer draws with.
+class FontMeasurer final : public TextMeasurer {
+ public:
+  explicit FontMeasurer(Fonts& fonts) : fonts_(fonts) {}
+  float width(std::string_view utf8, float pixel_size, bool bold) const override {
+    return fonts_.advance(utf8, pixel_size, bold);
   }
+  float line_height(float pixel_size) const override { return fonts_.metrics(pixel_size, false).line_skip; }
+
+ private:
+  Fonts& fonts_;
+};
+
+SDL_Renderer* create_renderer(SDL_Window* window) {
+  // The dummy video driver has only the software renderer; the first call then fails.
+  if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)) return r;
+  if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) return r;
+  return SDL_CreateRenderer(window, -1, 0);
+}
+
+std::filesystem::path next_screenshot_file(Engine& engine) {
+  const auto dir = engine.files().data_dir() / "screenshots";
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  std::error_code ec;
+  auto file = dir / ("karvell-" + std::string(stamp) + ".png");
+  for (int n = 2; std::filesystem::exists(file, ec); ++n)
+    file = dir / ("karvell-" + std::string(stamp) + "-" + std::to_string(n) + ".png");
+  return file;
+}
+
+double seconds_now() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+struct WindowSize {
+  int width, height;
+  bool fullscreen;
+};
+
+WindowSize remembered_size(Prefs& prefs, const WindowOptions& options) {
+  WindowSize size{options.width, options.height, prefs.GetInt(kPrefFullscreen) == 1};
+  if (prefs.HasKey(kPrefWindowWidth) && prefs.HasKey(kPrefWindowHeight)) {
+    size.width = prefs.GetInt(kPrefWindowWidth);
+    size.height = prefs.GetInt(kPrefWindowHeight);
+  }
+  size.width = std::clamp(size.width, kMinWidth, kMaxSize);
+  size.height = std::clamp(size.height, kMinHeight, kMaxSize);
+  return size;
+}
+
+void remember_size(Prefs& prefs, SDL_Window* window) {
+  const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (prefs.GetInt(kPrefFullscreen) != (fullscreen ? 1 : 0)) prefs.SetInt(kPrefFullscreen, fullscreen ? 1 : 0);
+  // A fullscreen window's size is the screen's; the windowed size stays as it was.
+  if (fullscreen) return;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  if (w <= 0 || h <= 0) return;
+  if (!prefs.HasKey(kPrefWindowWidth) || prefs.GetInt(kPrefWindowWidth) != w) prefs.SetInt(kPrefWindowWidth, w);
+  if (!prefs.HasKey(kPrefWindowHeight) || prefs.GetInt(kPrefWindowHeight) != h) prefs.SetInt(kPrefWindowHeight, h);
+}
+
+}  // namespace
+
+void take_screenshot(std::filesystem::path file) {
+  if (g_running) g_screenshots.push_back(std::move(file));
+}
+
+int run_window(Engine& engine, const WindowOptions& options) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    log::warn(std::string("no window: ") + SDL_GetError());
+    return 1;
+  }
+  if (options.audio) install_sdl_audio(engine);
+
+  Prefs& prefs = engine.prefs();
+  const WindowSize size = remembered_size(prefs, options);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (size.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        size.width, size.height, flags);
+  SDL_Renderer* renderer = window ? create_renderer(window) : nullptr;
+  if (!renderer) {
+    log::warn(std::string("no window: ") + SDL_GetError());
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return 1;
+  }
+  SDL_SetWindowMinimumSize(window, kMinWidth, kMinHeight);
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer, &info);
+  log::info(std::string("renderer: ") + (info.name ? info.name : "?") + ", audio: " + std::string(engine.audio().backend_name()));
+
+  int status = 0;
+  {
+    Renderer drawer(renderer, engine.assets());
+    Ui& ui = engine.ui();
+    ui.set_text_measurer(std::make_unique<FontMeasurer>(drawer.fonts()));
+    ui.set_sprite_size_provider([&drawer](const std::string& name) {
+      const Texture& t = drawer.textures().get(name);
+      return t.placeholder ? Vec2{} : Vec2{static_cast<float>(t.width), static_cast<float>(t.height)};
+    });
+    Input& input = engine.input();
+    App& app = engine.app();
+    EventTranslator events;
+    events.set_geometry_from(window);
+    // SDL starts with text input on; it follows the focused field from here.
+    SDL_StopTextInput();
+
+    g_running = true;
+    g_screenshots.clear();
+    const double shot_at = engine.time.unscaledTime + options.screenshot_after;
+    bool running = true;
+    double last = seconds_now();
+    double deadline = last;
+    std::vector<InputEvent> translated;
+    while (running) {
+      SDL_Event ev;
+      while (SDL_PollEvent(&ev)) {
+        if (ev.type == SDL_WINDOWEVENT) events.set_geometry_from(window);
+        const bool repeat = (ev.type == SDL_KEYDOWN) && ev.key.repeat;
+        translated.clear();
+        events.translate(ev, translated);
+        for (InputEvent& e : translated) {
+          if (std::holds_alternative<QuitRequested>(e)) running = false;
+          if (const auto* k = std::get_if<KeyDown>(&e); k && !repeat) {
+            if (k->key == Key::F11) {
+              const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+              SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            } else if (k->key == Key::F12) {
+              g_screenshots.push_back(next_screenshot_file(engine));
+            }
+          }
+          input.push(std::move(e));
+        }
+      }
+      if (input.text_input_wanted() != (SDL_IsTextInputActive() == SDL_TRUE)) {
+        if (input.text_input_wanted()) SDL_StartTextInput();
+        else SDL_StopTextInput();
+      }
+
+      int w = 0, h = 0;
+      if (SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && w > 0 && h > 0) {
+        engine.screen_width = w;
+        engine.screen_height = h;
+      }
+      const int fps = std::max(1, app.target_frame_rate());
+      const double now = seconds_now();
+      const double dt = std::min(now - last, static_cast<double>(engine.time.maximumDeltaTime));
+      last = now;
+      engine.step(static_cast<float>(dt > 0 ? dt : 1.0 / fps));
+      if (app.quit_requested()) running = false;
+
+      drawer.draw(build_draw_list(engine));
+      if (!options.screenshot_path.empty() && engine.time.unscaledTime >= shot_at) {
+        if (!drawer.save_screenshot(options.screenshot_path)) status = 1;
+        running = false;
+      }
+      for (const auto& file : g_screenshots)
+        if (drawer.save_screenshot(file)) log::info("screenshot: " + file.string());
+      g_screenshots.clear();
+      SDL_RenderPresent(renderer);
+
+      // Sleep to the next frame's start; after a stall start afresh rather than rush to catch up.
+      const double period = 1.0 / fps;
+      deadline += period;
+      const double after = seconds_now();
+      if (deadline < after - period) deadline = after;
+      else if (deadline > after) SDL_Delay(static_cast<Uint32>((deadline - after) * 1000.0));
+    }
+    g_running = false;
+    remember_size(prefs, window);
+    // Both refer to the renderer's fonts and textures, which go now.
+    ui.set_text_measurer(nullptr);
+    ui.set_sprite_size_provider(nullptr);
+  }
+  SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
-  SDL_Quit();
-  return 0;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  return status;
 }
 
 }  // namespace platform::sdl

@@ -1,6 +1,7 @@
 // The desktop window: runs the engine's frames at the target rate, draws them and feeds input.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace platform {
@@ -11,12 +12,25 @@ namespace platform::sdl {
 
 struct WindowOptions {
   std::string title = "Karvell";
+  // The first run's size in window units; later runs reopen at the size the player left.
   int width = 1280;
   int height = 720;
   std::string screenshot_path;  // when set: take a screenshot after `screenshot_after` seconds and quit
   double screenshot_after = 2.0;
+  bool audio = true;            // open a sound device (the game runs silently when none opens)
 };
 
+// Returns 0 after a normal quit, 1 when the window could not be made or the requested
+// screenshot could not be written.
 int run_window(Engine& engine, const WindowOptions& options);
+
+// Queues a PNG screenshot of the frame being drawn; written when that frame is complete. Does
+// nothing when no window is running.
+void take_screenshot(std::filesystem::path file);
+
+// Preference keys of the window's size and fullscreen state.
+inline constexpr const char* kPrefWindowWidth = "win_w";
+inline constexpr const char* kPrefWindowHeight = "win_h";
+inline constexpr const char* kPrefFullscreen = "win_full";
 
 }  // namespace platform::sdl

@@ -1,0 +1,278 @@
+#include "platform/sdl/renderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/log.h"
+
+namespace platform::sdl {
+
+namespace {
+
+Uint8 to_byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+SDL_Color to_sdl(Color c) { return {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)}; }
+
+Vec2 normalized(Vec2 v) {
+  const float len = v.length();
+  return len > 0 ? v / len : Vec2{};
+}
+Vec2 left_normal(Vec2 dir) { return {dir.y, -dir.x}; }
+float dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+
+// A route line is a few hundred pixels; this only guards against a tiny repeat length.
+constexpr int kMaxLineQuads = 4096;
+constexpr float kMiterLimit = 2.0f;
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* renderer, Assets& assets)
+    : renderer_(renderer), textures_(renderer, assets), fonts_(choose_fonts(assets)), text_(renderer, fonts_) {}
+
+void Renderer::flush(SDL_Texture* texture) {
+  if (!vertices_.empty() && !indices_.empty())
+    SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+  vertices_.clear();
+  indices_.clear();
+}
+
+void Renderer::draw(const DrawList& list) {
+  clips_.clear();
+  clipped_out_ = false;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  const SDL_Color clear = to_sdl(list.clear);
+  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+  for (const DrawCommand& command : list.commands) {
+    if (const auto* c = std::get_if<PushClip>(&command)) {
+      push_clip(c->rect);
+      continue;
+    }
+    if (std::holds_alternative<PopClip>(command)) {
+      pop_clip();
+      continue;
+    }
+    if (clipped_out_) continue;
+    std::visit(
+        [this](const auto& c) {
+          using T = std::decay_t<decltype(c)>;
+          if constexpr (std::is_same_v<T, DrawSprite>) sprite(c);
+          else if constexpr (std::is_same_v<T, DrawText>) text_.draw(c);
+          else if constexpr (std::is_same_v<T, DrawLine>) line(c);
+          else if constexpr (std::is_same_v<T, DrawRing>) ring(c);
+          else if constexpr (std::is_same_v<T, DrawRect>) rect(c);
+        },
+        command);
+  }
+  if (!clips_.empty()) {
+    log::warn_once("draw-unbalanced-clip", "draw list ends with a clip still pushed");
+    clips_.clear();
+    apply_clip();
+  }
+  text_.end_frame();
+}
+
+void Renderer::sprite(const DrawSprite& s) {
+  if (s.dst.w <= 0 || s.dst.h <= 0 || s.color.a <= 0) return;
+  // No image: a plain tinted rectangle, as an image widget without a sprite shows.
+  const Texture* tex = s.sprite.empty() ? nullptr : &textures_.get(s.sprite);
+  const SDL_Color color = to_sdl(s.color);
+
+  std::vector<float> xs{0, s.dst.w}, ys{0, s.dst.h};
+  std::vector<float> us{s.uv.x, s.uv.x + s.uv.w}, vs{s.uv.y, s.uv.y + s.uv.h};
+  if (s.sliced && s.slice_border > 0 && tex && tex->width > 0 && tex->height > 0) {
+    const float bx = std::min(s.slice_border, s.dst.w / 2), by = std::min(s.slice_border, s.dst.h / 2);
+    const float source = s.slice_source > 0 ? s.slice_source : s.slice_border;
+    const float su = std::min(source / static_cast<float>(tex->width), std::abs(s.uv.w) / 2);
+    const float sv = std::min(source / static_cast<float>(tex->height), std::abs(s.uv.h) / 2);
+    xs = {0, bx, s.dst.w - bx, s.dst.w};
+    ys = {0, by, s.dst.h - by, s.dst.h};
+    us = {us[0], us[0] + su, us[1] - su, us[1]};
+    vs = {vs[0], vs[0] + sv, vs[1] - sv, vs[1]};
+  }
+
+  const Vec2 half{s.dst.w / 2, s.dst.h / 2};
+  const Vec2 center = s.dst.center();
+  const float rad = s.rotation * std::numbers::pi_v<float> / 180.0f;
+  const float cs = std::cos(rad), sn = std::sin(rad);
+  const int cols = static_cast<int>(xs.size());
+  for (size_t j = 0; j < ys.size(); ++j)
+    for (size_t i = 0; i < xs.size(); ++i) {
+      const Vec2 p{xs[i] - half.x, ys[j] - half.y};
+      // Counter-clockwise on a screen whose y axis points down.
+      const Vec2 r = s.rotation == 0 ? p : Vec2{p.x * cs + p.y * sn, -p.x * sn + p.y * cs};
+      vertices_.push_back(SDL_Vertex{{center.x + r.x, center.y + r.y}, color, {us[i], vs[j]}});
+    }
+  for (int j = 0; j + 1 < static_cast<int>(ys.size()); ++j)
+    for (int i = 0; i + 1 < cols; ++i) {
+      const int a = j * cols + i, b = a + 1, c = a + cols, d = c + 1;
+      indices_.insert(indices_.end(), {a, b, d, a, d, c});
+    }
+  flush(tex ? tex->texture : nullptr);
+}
+
+void Renderer::line(const DrawLine& l) {
+  if (l.width <= 0 || l.color.a <= 0) return;
+  std::vector<Vec2> pts;
+  for (Vec2 p : l.points)
+    if (pts.empty() || (p - pts.back()).length_sq() > 1e-6f) pts.push_back(p);
+  if (pts.size() < 2) return;
+  const float hw = l.width / 2;
+
+  // Offsets of the two edges at each point; joints are mitred so that segments meet without gaps.
+  std::vector<Vec2> off(pts.size());
+  for (size_t i = 0; i < pts.size(); ++i) {
+    const Vec2 n_in = i > 0 ? left_normal(normalized(pts[i] - pts[i - 1])) : Vec2{};
+    const Vec2 n_out = i + 1 < pts.size() ? left_normal(normalized(pts[i + 1] - pts[i])) : Vec2{};
+    if (i == 0) { off[i] = n_out * hw; continue; }
+    if (i + 1 == pts.size()) { off[i] = n_in * hw; continue; }
+    const Vec2 sum = n_in + n_out;
+    if (sum.length_sq() < 1e-6f) {  // the line turns straight back
+      off[i] = n_in * hw;
+      continue;
+    }
+    const Vec2 m = normalized(sum);
+    off[i] = m * (hw / std::max(dot(m, n_in), 1.0f / kMiterLimit));
+  }
+
+  const Texture* tex = l.texture.empty() ? nullptr : &textures_.get(l.texture);
+  const SDL_Color color = to_sdl(l.color);
+  float total = 0;
+  for (size_t i = 0; i + 1 < pts.size(); ++i) total += distance(pts[i], pts[i + 1]);
+  // Pixels per texture repeat; a stretched texture when no repeat length is given.
+  float repeat = l.uv_length > 0 ? l.uv_length : total;
+  if (tex && total / repeat > kMaxLineQuads) repeat = total / kMaxLineQuads;
+
+  auto quad = [&](Vec2 a_l, Vec2 a_r, Vec2 b_l, Vec2 b_r, float u0, float u1) {
+    const int base = static_cast<int>(vertices_.size());
+    vertices_.push_back(SDL_Vertex{{a_l.x, a_l.y}, color, {u0, 0}});
+    vertices_.push_back(SDL_Vertex{{a_r.x, a_r.y}, color, {u0, 1}});
+    vertices_.push_back(SDL_Vertex{{b_l.x, b_l.y}, color, {u1, 0}});
+    vertices_.push_back(SDL_Vertex{{b_r.x, b_r.y}, color, {u1, 1}});
+    indices_.insert(indices_.end(), {base, base + 1, base + 3, base, base + 3, base + 2});
+  };
+
+  float along = 0;
+  for (size_t i = 0; i + 1 < pts.size(); ++i) {
+    const Vec2 al = pts[i] + off[i], ar = pts[i] - off[i];
+    const Vec2 bl = pts[i + 1] + off[i + 1], br = pts[i + 1] - off[i + 1];
+    const float len = distance(pts[i], pts[i + 1]);
+    if (!tex) {
+      quad(al, ar, bl, br, 0, 0);
+      along += len;
+      continue;
+    }
+    // Textures do not wrap in every renderer, so a quad never spans a repeat boundary.
+    float t0 = 0;
+    while (t0 < 1.0f) {
+      const float u = (along + t0 * len) / repeat + l.uv_offset;
+      const float frac0 = u - std::floor(u);
+      const float t1 = std::min(1.0f, t0 + (1.0f - frac0) * repeat / len);
+      const float frac1 = std::min(1.0f, frac0 + (t1 - t0) * len / repeat);
+      auto at = [](Vec2 a, Vec2 b, float t) { return a + (b - a) * t; };
+      quad(at(al, bl, t0), at(ar, br, t0), at(al, bl, t1), at(ar, br, t1), frac0, frac1);
+      if (t1 <= t0) break;
+      t0 = t1;
+    }
+    along += len;
+  }
+  flush(tex ? tex->texture : nullptr);
+}
+
+void Renderer::ring(const DrawRing& r) {
+  const float fill = clamp01(r.fill);
+  if (fill <= 0 || r.outer <= 0 || r.color.a <= 0) return;
+  const SDL_Color color = to_sdl(r.color);
+  const int segments = std::clamp(static_cast<int>(std::ceil(fill * std::max(32.0f, r.outer))), 1, 512);
+  const float sweep = fill * 2 * std::numbers::pi_v<float>;
+  const float inner = std::clamp(r.inner, 0.0f, r.outer);
+  // Clockwise on screen from twelve o'clock.
+  auto point = [&](float radius, float a) {
+    return SDL_FPoint{r.center.x + radius * std::sin(a), r.center.y - radius * std::cos(a)};
+  };
+  for (int k = 0; k <= segments; ++k) {
+    const float a = sweep * static_cast<float>(k) / static_cast<float>(segments);
+    vertices_.push_back(SDL_Vertex{point(r.outer, a), color, {0, 0}});
+    vertices_.push_back(SDL_Vertex{point(inner, a), color, {0, 0}});
+  }
+  for (int k = 0; k < segments; ++k) {
+    const int o0 = 2 * k, i0 = o0 + 1, o1 = o0 + 2, i1 = o0 + 3;
+    indices_.insert(indices_.end(), {o0, o1, i1});
+    if (inner > 0) indices_.insert(indices_.end(), {o0, i1, i0});
+  }
+  flush(nullptr);
+}
+
+void Renderer::rect(const DrawRect& r) {
+  if (r.rect.w <= 0 || r.rect.h <= 0 || r.color.a <= 0) return;
+  const SDL_Color c = to_sdl(r.color);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  if (r.border <= 0) {
+    const SDL_FRect f{r.rect.x, r.rect.y, r.rect.w, r.rect.h};
+    SDL_RenderFillRectF(renderer_, &f);
+    return;
+  }
+  const float b = std::min({r.border, r.rect.w / 2, r.rect.h / 2});
+  const SDL_FRect sides[4] = {{r.rect.x, r.rect.y, r.rect.w, b},
+                              {r.rect.x, r.rect.y + r.rect.h - b, r.rect.w, b},
+                              {r.rect.x, r.rect.y + b, b, r.rect.h - 2 * b},
+                              {r.rect.x + r.rect.w - b, r.rect.y + b, b, r.rect.h - 2 * b}};
+  SDL_RenderFillRectsF(renderer_, sides, 4);
+}
+
+void Renderer::push_clip(const Rect& r) {
+  const int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
+  const int x1 = static_cast<int>(std::ceil(r.x + r.w)), y1 = static_cast<int>(std::ceil(r.y + r.h));
+  SDL_Rect rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  if (!clips_.empty()) {
+    SDL_Rect inter;
+    rect = SDL_IntersectRect(&clips_.back(), &rect, &inter) ? inter : SDL_Rect{0, 0, 0, 0};
+  }
+  clips_.push_back(rect);
+  apply_clip();
+}
+
+void Renderer::pop_clip() {
+  if (clips_.empty()) {
+    log::warn_once("draw-unbalanced-pop", "draw list pops a clip that was never pushed");
+    return;
+  }
+  clips_.pop_back();
+  apply_clip();
+}
+
+void Renderer::apply_clip() {
+  if (clips_.empty()) {
+    clipped_out_ = false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  const SDL_Rect& top = clips_.back();
+  // SDL reads an empty clip rectangle as "no clipping", so nothing is drawn instead.
+  clipped_out_ = top.w <= 0 || top.h <= 0;
+  if (!clipped_out_) SDL_RenderSetClipRect(renderer_, &top);
+}
+
+bool Renderer::save_screenshot(const std::filesystem::path& file) {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+  if (!shot) return false;
+  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0;
+  if (ok) {
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    ok = IMG_SavePNG(shot, file.c_str()) == 0;
+  }
+  if (!ok) log::warn("screenshot " + file.string() + " failed: " + SDL_GetError());
+  SDL_FreeSurface(shot);
+  return ok;
+}
+
+}  // namespace platform::sdl
