@@ -24,6 +24,7 @@ struct DrawSprite {
   bool sliced = false;        // 9-slice: keep the corners, stretch the middle (panel frames)
   float slice_border = 0;     // corner size in pixels when sliced
   float slice_source = 0;     // corner size in image pixels; 0: the same as slice_border
+  float radial_fill = 1;      // < 1: only the sector clockwise from the top up to this fraction
 };
 
 // One run of rich text after the tags were applied.
