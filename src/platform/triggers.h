@@ -1,0 +1,181 @@
+// Trigger spheres: bodies on scene objects, and the service that finds their contacts once a frame
+// and reports enter and exit to the components of the trigger's object.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/object.h"
+
+namespace platform {
+
+class TriggerWorld;
+
+// A sphere (a disc on the map canvas) centred on its object's world position. Two bodies are in
+// contact while both are enabled, their objects are active, they overlap (centre distance below
+// the sum of the radii), they sit on different objects, and at least one of them is a trigger.
+// A trigger reports each contact to every enabled component of its own object:
+// OnTriggerEnter(self = the trigger, other) when it begins, OnTriggerExit when it ends. A body
+// that is not a trigger reports nothing; it is only seen.
+//
+// All callbacks run in the frame's Triggers phase, except one case: a body destroyed after that
+// phase whose memory goes before the next one reports its exits while it is being destroyed.
+// `other` in an exit may therefore be a body that is going away (alive() is false): read its tag
+// or its object, never keep a pointer to it.
+class Body final : public Component {
+ public:
+  ~Body() override;
+
+  // Map canvas units; may change at any time and is read at the next contact step.
+  float radius = 0.0f;
+  bool is_trigger = false;
+
+  // Switch the body off or on. Off ends all its contacts (exits are reported at the next contact
+  // step). Switching on again, even within the same frame, starts afresh: every body already
+  // inside counts as a new contact and is reported as an enter at the next step. Writing
+  // `enabled` directly works across frames, but an off-and-on within one frame is only seen
+  // through set_enabled.
+  void set_enabled(bool on);
+
+  const std::string& tag() const;
+  bool CompareTag(std::string_view t) const { return tag() == t; }
+  // Centre in map canvas units: the object's world position.
+  Vec2 center() const;
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  friend class TriggerWorld;
+  TriggerWorld* world_ = nullptr;
+  uint32_t index_ = 0;       // place in the world's creation-ordered list
+  uint32_t generation_ = 0;  // bumped on every switch-on
+};
+
+// Internals shared by the service, its tests and the benchmark.
+namespace trigger_detail {
+
+// The participating bodies of one contact step, in creation order.
+struct SphereSet {
+  std::vector<float> x, y, r;
+  std::vector<uint8_t> trigger;
+  std::vector<uint64_t> owner;  // the object's id: bodies on one object never meet
+  std::vector<uint32_t> id;     // the body's place in creation order, increasing
+
+  void clear();
+  void add(float px, float py, float radius, bool is_trigger, uint64_t owner_id, uint32_t body_id);
+  size_t size() const { return x.size(); }
+};
+
+// A pair of bodies, the earlier one in the high half.
+using PairKey = uint64_t;
+constexpr PairKey pair_key(uint32_t lo, uint32_t hi) { return (static_cast<uint64_t>(lo) << 32) | hi; }
+constexpr uint32_t pair_lo(PairKey k) { return static_cast<uint32_t>(k >> 32); }
+constexpr uint32_t pair_hi(PairKey k) { return static_cast<uint32_t>(k); }
+
+// The reference: every pair tested. Appends the pairs in ascending key order.
+void all_pairs(const SphereSet& set, std::vector<PairKey>& out);
+
+// A hierarchy of uniform grids. Bodies are grouped into levels by radius, each level with a cell
+// size of the next power of two at or above its bodies' diameter, and each body goes into the
+// one cell of its centre. A body looks for partners in its own level (only later bodies, so
+// each pair is seen once) and in the finer levels, over the cell rows its disc can reach; pairs
+// across levels are thus found once, from the larger body's side, which keeps the many small
+// bodies from scanning the few large ones. Appends the pairs in no particular order.
+class GridPairs {
+ public:
+  void find(const SphereSet& set, std::vector<PairKey>& out);
+
+ private:
+  struct Level {
+    int exponent = 0;  // cell size 2^exponent before any coarsening
+    float cell = 1, inv_cell = 1, x0 = 0, y0 = 0, max_r = 0;
+    int w = 0, h = 0;
+    std::vector<uint32_t> members;  // indices into the set
+    std::vector<uint32_t> start;    // w*h + 1 offsets into the sorted arrays
+    std::vector<float> x, y, r;     // sorted by cell
+    std::vector<uint8_t> trigger;
+    std::vector<uint64_t> owner;
+    std::vector<uint32_t> id;
+  };
+  void build_level(const SphereSet& set, Level& level);
+  void query(const Level& level, float qx, float qy, float qr, bool qtrig, uint64_t qowner, uint32_t qid,
+             bool same_level, std::vector<PairKey>& out) const;
+
+  std::vector<Level> levels_;
+  std::vector<int> level_of_exponent_;
+  std::vector<uint32_t> scratch_cell_, cursor_;
+  std::vector<int> exponent_of_;
+};
+
+// Sorts pair keys whose halves are below `id_limit` (a radix sort: the lists are long and the
+// keys short).
+void sort_pairs(std::vector<PairKey>& keys, uint32_t id_limit, std::vector<PairKey>& scratch);
+
+}  // namespace trigger_detail
+
+class TriggerWorld : public Service {
+ public:
+  explicit TriggerWorld(Engine& engine);
+  ~TriggerWorld() override;
+
+  // The contact step; the engine runs it in the Triggers phase of every frame.
+  void step();
+
+  // Living bodies known to the world.
+  size_t body_count() const;
+  // Reported contacts now held, counting each trigger side once (two triggers that touch are two).
+  size_t contact_count() const;
+  // Whether `trigger` has reported `other` as inside and not yet as gone.
+  bool touching(const Body& trigger, const Body& other) const;
+
+  // Tests and the benchmark compare the grid with the all-pairs reference.
+  void use_reference_pairs(bool on) { reference_pairs_ = on; }
+  // The pairs found by the last step (overlapping, participating), ascending.
+  const std::vector<trigger_detail::PairKey>& last_pairs() const { return pairs_; }
+
+  void on_scene_unloaded() override;
+
+ private:
+  friend class Body;
+  struct Contact {
+    trigger_detail::PairKey key;
+    uint32_t gen_lo, gen_hi;
+    uint8_t reported;  // bit 0: the earlier body has reported enter, bit 1: the later one
+    bool dead;         // its exits were reported while a body was destroyed
+  };
+  struct Event {
+    uint32_t contact;  // index into contacts_, for enters
+    uint32_t self, other;
+    uint8_t bit;
+  };
+
+  void add(Body& body);
+  void remove(Body& body);
+  void body_destroyed(Body& body);
+  void compact();
+  bool participates(const Body* b) const;
+  void recount();
+  void dispatch(const std::vector<Event>& events, bool enter);
+  void deliver(uint32_t self, uint32_t other, bool enter);
+
+  Engine& engine_;
+  std::vector<Body*> bodies_;  // creation order; null where a body is gone
+  std::vector<uint32_t> body_contacts_;  // contacts referring to each body
+  bool has_holes_ = false;
+  bool in_step_ = false;
+  bool reference_pairs_ = false;
+  std::vector<Contact> contacts_;  // ascending keys
+  std::vector<Contact> next_contacts_;
+  std::vector<trigger_detail::PairKey> pairs_, sort_scratch_;
+  std::vector<uint8_t> trigger_of_;    // per body, at this step
+  std::vector<uint32_t> generation_of_;
+  std::vector<Event> exits_, enters_;
+  trigger_detail::SphereSet set_;
+  trigger_detail::GridPairs grid_;
+};
+
+}  // namespace platform
