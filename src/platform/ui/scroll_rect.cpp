@@ -78,9 +78,14 @@ void ScrollRect::set_normalizedPosition(Vec2 n) {
 void ScrollRect::set_verticalNormalizedPosition(float y) { set_normalizedPosition({normalizedPosition().x, y}); }
 void ScrollRect::set_horizontalNormalizedPosition(float x) { set_normalizedPosition({x, normalizedPosition().y}); }
 
-void ScrollRect::OnBeginDrag(const PointerEvent&) {
+void ScrollRect::OnBeginDrag(const PointerEvent& e) {
   dragging_ = true;
   velocity_ = {};
+  // Catch up with the movement made before the drag threshold, so the content stays under the
+  // finger from where it was pressed; the OnDrag that follows brings this event's delta.
+  const float s = engine().ui().scale();
+  const Vec2 before = e.screen_pos - e.press_pos - e.delta;
+  move({before.x / s, -before.y / s});
 }
 
 void ScrollRect::OnDrag(const PointerEvent& e) {
