@@ -125,29 +125,48 @@ void Renderer::line(const DrawLine& l) {
   if (pts.size() < 2) return;
   const float hw = l.width / 2;
 
-  // Offsets of the two edges at each point; joints are mitred so that segments meet without gaps.
-  std::vector<Vec2> off(pts.size());
-  for (size_t i = 0; i < pts.size(); ++i) {
-    const Vec2 n_in = i > 0 ? left_normal(normalized(pts[i] - pts[i - 1])) : Vec2{};
-    const Vec2 n_out = i + 1 < pts.size() ? left_normal(normalized(pts[i + 1] - pts[i])) : Vec2{};
-    if (i == 0) { off[i] = n_out * hw; continue; }
-    if (i + 1 == pts.size()) { off[i] = n_in * hw; continue; }
+  const size_t segments = pts.size() - 1;
+  std::vector<Vec2> normal(segments);
+  for (size_t i = 0; i < segments; ++i) normal[i] = left_normal(normalized(pts[i + 1] - pts[i]));
+  // Edge offsets at the start and end of each segment. A joint is mitred when the mitre stays
+  // short; a sharper one is bevelled: each segment keeps its own square end and a triangle fills
+  // the outer gap between them.
+  std::vector<Vec2> start_off(segments), end_off(segments);
+  struct Bevel {
+    size_t joint;
+    Vec2 a, b;  // the two outer corners
+  };
+  std::vector<Bevel> bevels;
+  start_off[0] = normal[0] * hw;
+  end_off[segments - 1] = normal[segments - 1] * hw;
+  for (size_t j = 1; j < segments; ++j) {
+    const Vec2 n_in = normal[j - 1], n_out = normal[j];
     const Vec2 sum = n_in + n_out;
-    if (sum.length_sq() < 1e-6f) {  // the line turns straight back
-      off[i] = n_in * hw;
+    const Vec2 m = normalized(sum);
+    const float c = dot(m, n_in);
+    if (sum.length_sq() > 1e-6f && c >= 1.0f / kMiterLimit) {
+      end_off[j - 1] = start_off[j] = m * (hw / c);
       continue;
     }
-    const Vec2 m = normalized(sum);
-    off[i] = m * (hw / std::max(dot(m, n_in), 1.0f / kMiterLimit));
+    end_off[j - 1] = n_in * hw;
+    start_off[j] = n_out * hw;
+    // The outer side is the one the line turns away from.
+    const float side = dot(pts[j + 1] - pts[j], n_in) > 0 ? -1.0f : 1.0f;
+    bevels.push_back(Bevel{j, pts[j] + n_in * (hw * side), pts[j] + n_out * (hw * side)});
   }
 
   const Texture* tex = l.texture.empty() ? nullptr : &textures_.get(l.texture);
   const SDL_Color color = to_sdl(l.color);
   float total = 0;
-  for (size_t i = 0; i + 1 < pts.size(); ++i) total += distance(pts[i], pts[i + 1]);
+  std::vector<float> along(pts.size(), 0.0f);
+  for (size_t i = 0; i < segments; ++i) along[i + 1] = total += distance(pts[i], pts[i + 1]);
   // Pixels per texture repeat; a stretched texture when no repeat length is given.
   float repeat = l.uv_length > 0 ? l.uv_length : total;
   if (tex && total / repeat > kMaxLineQuads) repeat = total / kMaxLineQuads;
+  auto u_at = [&](float distance_along) {
+    const float u = distance_along / repeat + l.uv_offset;
+    return u - std::floor(u);
+  };
 
   auto quad = [&](Vec2 a_l, Vec2 a_r, Vec2 b_l, Vec2 b_r, float u0, float u1) {
     const int base = static_cast<int>(vertices_.size());
@@ -158,21 +177,18 @@ void Renderer::line(const DrawLine& l) {
     indices_.insert(indices_.end(), {base, base + 1, base + 3, base, base + 3, base + 2});
   };
 
-  float along = 0;
-  for (size_t i = 0; i + 1 < pts.size(); ++i) {
-    const Vec2 al = pts[i] + off[i], ar = pts[i] - off[i];
-    const Vec2 bl = pts[i + 1] + off[i + 1], br = pts[i + 1] - off[i + 1];
-    const float len = distance(pts[i], pts[i + 1]);
+  for (size_t i = 0; i < segments; ++i) {
+    const Vec2 al = pts[i] + start_off[i], ar = pts[i] - start_off[i];
+    const Vec2 bl = pts[i + 1] + end_off[i], br = pts[i + 1] - end_off[i];
+    const float len = along[i + 1] - along[i];
     if (!tex) {
       quad(al, ar, bl, br, 0, 0);
-      along += len;
       continue;
     }
     // Textures do not wrap in every renderer, so a quad never spans a repeat boundary.
     float t0 = 0;
     while (t0 < 1.0f) {
-      const float u = (along + t0 * len) / repeat + l.uv_offset;
-      const float frac0 = u - std::floor(u);
+      const float frac0 = u_at(along[i] + t0 * len);
       const float t1 = std::min(1.0f, t0 + (1.0f - frac0) * repeat / len);
       const float frac1 = std::min(1.0f, frac0 + (t1 - t0) * len / repeat);
       auto at = [](Vec2 a, Vec2 b, float t) { return a + (b - a) * t; };
@@ -180,7 +196,14 @@ void Renderer::line(const DrawLine& l) {
       if (t1 <= t0) break;
       t0 = t1;
     }
-    along += len;
+  }
+  for (const Bevel& b : bevels) {
+    const int base = static_cast<int>(vertices_.size());
+    const SDL_FPoint uv{u_at(along[b.joint]), 0.5f};
+    vertices_.push_back(SDL_Vertex{{pts[b.joint].x, pts[b.joint].y}, color, uv});
+    vertices_.push_back(SDL_Vertex{{b.a.x, b.a.y}, color, uv});
+    vertices_.push_back(SDL_Vertex{{b.b.x, b.b.y}, color, uv});
+    indices_.insert(indices_.end(), {base, base + 1, base + 2});
   }
   flush(tex ? tex->texture : nullptr);
 }
@@ -254,7 +277,7 @@ void Renderer::apply_clip() {
     return;
   }
   const SDL_Rect& top = clips_.back();
-  // SDL reads an empty clip rectangle as "no clipping", so nothing is drawn instead.
+  // An empty clip skips drawing outright rather than trusting every renderer with an empty scissor.
   clipped_out_ = top.w <= 0 || top.h <= 0;
   if (!clipped_out_) SDL_RenderSetClipRect(renderer_, &top);
 }

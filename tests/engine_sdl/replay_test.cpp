@@ -1,0 +1,285 @@
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/log.h"
+#include "sdl_fixture.h"
+
+namespace karvell::testing {
+namespace {
+
+using platform::Color;
+using platform::DrawLine;
+using platform::DrawList;
+using platform::DrawRect;
+using platform::DrawRing;
+using platform::DrawSprite;
+using platform::DrawText;
+using platform::PopClip;
+using platform::PushClip;
+using platform::Rect;
+
+constexpr Color kWhite{1, 1, 1, 1};
+
+DrawList black_list() {
+  DrawList list;
+  list.clear = Color{0, 0, 0, 1};
+  return list;
+}
+
+bool is_red(Rgba c) { return c.r > 200 && c.g < 60 && c.b < 60; }
+bool is_blue(Rgba c) { return c.b > 200 && c.r < 60 && c.g < 60; }
+bool is_white(Rgba c) { return c.r > 200 && c.g > 200 && c.b > 200; }
+bool is_black(Rgba c) { return c.r < 30 && c.g < 30 && c.b < 30; }
+
+std::vector<std::string> g_log;
+void capture(std::string_view line) { g_log.emplace_back(line); }
+
+class Replay : public SoftwareTarget {
+ protected:
+  void SetUp() override {
+    SoftwareTarget::SetUp();
+    // Left half red, right half blue.
+    write_png(assets_.path() / "ui" / "halves.png", 8, 8,
+              [](int x, int) { return x < 4 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 255, 255}; });
+    g_log.clear();
+    platform::log::reset_once_keys();
+    platform::log::set_sink(capture);
+  }
+  void TearDown() override {
+    platform::log::set_sink(nullptr);
+    SoftwareTarget::TearDown();
+  }
+};
+
+TEST_F(Replay, SpriteIsPlacedTintedAndCroppedByUv) {
+  struct Case {
+    const char* name;
+    Rect uv;
+    Color tint;
+    Rgba left, right;  // expected colours well inside the two halves of the destination
+  };
+  const Case cases[] = {
+      {"whole image", {0, 0, 1, 1}, kWhite, {255, 0, 0, 255}, {0, 0, 255, 255}},
+      {"tinted", {0, 0, 1, 1}, {0.5f, 1, 1, 1}, {128, 0, 0, 255}, {0, 0, 255, 255}},
+      {"half transparent over black", {0, 0, 1, 1}, {1, 1, 1, 0.5f}, {128, 0, 0, 255}, {0, 0, 128, 255}},
+      {"left half of the image", {0, 0, 0.5f, 1}, kWhite, {255, 0, 0, 255}, {255, 0, 0, 255}},
+      {"right half of the image", {0.5f, 0, 0.5f, 1}, kWhite, {0, 0, 255, 255}, {0, 0, 255, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawList list = black_list();
+    list.add(DrawSprite{"ui/halves", {20, 20, 80, 40}, c.uv, c.tint});
+    draw(list);
+    EXPECT_TRUE(near(pixel(35, 40), c.left.r, c.left.g, c.left.b)) << pixel(35, 40).r << "," << pixel(35, 40).b;
+    EXPECT_TRUE(near(pixel(85, 40), c.right.r, c.right.g, c.right.b));
+    EXPECT_TRUE(is_black(pixel(15, 40)));
+    EXPECT_TRUE(is_black(pixel(105, 40)));
+    EXPECT_TRUE(is_black(pixel(50, 65)));
+  }
+}
+
+TEST_F(Replay, RotationIsCounterClockwiseOnScreen) {
+  DrawList list = black_list();
+  list.add(DrawSprite{"ui/halves", {50, 25, 100, 100}, {0, 0, 1, 1}, kWhite, 90});
+  draw(list);
+  // The left (red) half turns down, the right (blue) half up.
+  EXPECT_TRUE(is_red(pixel(100, 110)));
+  EXPECT_TRUE(is_blue(pixel(100, 40)));
+}
+
+TEST_F(Replay, SlicedSpriteKeepsItsBorderWidth) {
+  // 12 x 12: a 3-pixel green frame around blue.
+  write_png(assets_.path() / "ui" / "frame.png", 12, 12, [](int x, int y) {
+    const bool border = x < 3 || y < 3 || x >= 9 || y >= 9;
+    return border ? Rgba{0, 255, 0, 255} : Rgba{0, 0, 255, 255};
+  });
+  auto green = [](Rgba c) { return c.g > 200 && c.r < 60 && c.b < 60; };
+  DrawList list = black_list();
+  DrawSprite frame{"ui/frame", {20, 20, 160, 100}};
+  frame.sliced = true;
+  frame.slice_border = 6;
+  frame.slice_source = 3;
+  list.add(frame);
+  draw(list);
+  EXPECT_TRUE(green(pixel(22, 22)));
+  EXPECT_TRUE(green(pixel(100, 23)));   // top edge, stretched along
+  EXPECT_TRUE(green(pixel(177, 70)));   // right edge
+  // The whole 6-pixel border shows the image's 3-pixel frame.
+  EXPECT_TRUE(green(pixel(25, 70)));
+  EXPECT_TRUE(green(pixel(174, 70)));
+  EXPECT_TRUE(is_blue(pixel(28, 70)));  // stretched without slicing, the frame would be 40 px wide here
+  EXPECT_TRUE(is_blue(pixel(100, 70)));
+}
+
+TEST_F(Replay, MissingOrBrokenImageDrawsACheckerAndIsReportedOnce) {
+  std::filesystem::create_directories(assets_.path() / "ui");
+  std::ofstream(assets_.path() / "ui" / "broken.png") << "not a png";
+  for (const char* name : {"ui/not_there", "ui/broken"}) {
+    SCOPED_TRACE(name);
+    g_log.clear();
+    for (int frame = 0; frame < 3; ++frame) {
+      DrawList list = black_list();
+      list.add(DrawSprite{name, {40, 30, 120, 90}});
+      draw(list);
+    }
+    const int area = 120 * 90;
+    const int magenta = count(40, 30, 160, 120, [](Rgba c) { return c.r > 200 && c.b > 200 && c.g < 60; });
+    const int black = count(40, 30, 160, 120, is_black);
+    EXPECT_GT(magenta, area / 3);
+    EXPECT_GT(black, area / 3);
+    ASSERT_EQ(g_log.size(), 1u);
+    EXPECT_NE(g_log[0].find(name + 3), std::string::npos) << g_log[0];
+  }
+}
+
+TEST_F(Replay, RingFillsClockwiseFromTheTop) {
+  struct Case {
+    float inner, fill;
+    double area;
+    bool left_empty;
+  };
+  const double pi = 3.14159265358979;
+  const Case cases[] = {
+      {0, 0.5f, pi * 50 * 50 / 2, true},
+      {0, 1.0f, pi * 50 * 50, false},
+      {30, 1.0f, pi * (50 * 50 - 30 * 30), false},
+      {30, 0.25f, pi * (50 * 50 - 30 * 30) / 4, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "inner " << c.inner << " fill " << c.fill);
+    DrawList list = black_list();
+    list.add(DrawRing{{100, 75}, c.inner, 50, c.fill, kWhite});
+    draw(list);
+    const int lit = count(0, 0, kWidth, kHeight, is_white);
+    EXPECT_NEAR(lit, c.area, c.area * 0.05);
+    if (c.left_empty) {
+      EXPECT_EQ(count(0, 0, 98, kHeight, is_white), 0);
+    }
+    if (c.fill == 0.25f) {
+      EXPECT_EQ(count(0, 77, kWidth, kHeight, is_white), 0);  // the top-right quarter only
+    }
+    if (c.inner > 0) {
+      EXPECT_TRUE(is_black(pixel(100, 75)));
+    }
+  }
+}
+
+TEST_F(Replay, ClipRectsNestAndAnEmptyOneHidesEverything) {
+  struct Case {
+    const char* name;
+    std::vector<Rect> clips;
+    int expected;
+  };
+  const Case cases[] = {
+      {"one clip", {{50, 50, 20, 20}}, 400},
+      {"nested clips intersect", {{50, 50, 20, 20}, {60, 60, 50, 50}}, 100},
+      {"disjoint nested clips", {{10, 10, 20, 20}, {100, 100, 20, 20}}, 0},
+      {"zero-sized clip", {{50, 50, 0, 20}}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawList list = black_list();
+    for (const Rect& r : c.clips) list.add(PushClip{r});
+    list.add(DrawRect{{0, 0, 200, 150}, kWhite});
+    for (size_t i = 0; i < c.clips.size(); ++i) list.add(PopClip{});
+    list.add(DrawRect{{0, 0, 10, 10}, {1, 0, 0, 1}});  // after the pops: not clipped
+    draw(list);
+    EXPECT_EQ(count(0, 0, kWidth, kHeight, is_white), c.expected);
+    EXPECT_TRUE(is_red(pixel(5, 5)));
+  }
+}
+
+TEST_F(Replay, RectOutlineAndFill) {
+  DrawList list = black_list();
+  list.add(DrawRect{{10, 10, 50, 40}, kWhite, 3});
+  list.add(DrawRect{{100, 10, 50, 40}, kWhite});
+  draw(list);
+  EXPECT_EQ(count(0, 0, 80, kHeight, is_white), 50 * 40 - 44 * 34);
+  EXPECT_EQ(count(80, 0, kWidth, kHeight, is_white), 50 * 40);
+}
+
+TEST_F(Replay, LinesAreSolidOrCarryARepeatedScrollingTexture) {
+  {
+    DrawList list = black_list();
+    list.add(DrawLine{{{20, 75}, {180, 75}}, 4, "", 0, 16, kWhite});
+    draw(list);
+    EXPECT_NEAR(count(0, 0, kWidth, kHeight, is_white), 160 * 4, 160 * 4 * 0.1);
+  }
+  {
+    // A right-angle bend leaves no notch at its outer corner.
+    DrawList list = black_list();
+    list.add(DrawLine{{{20, 20}, {100, 20}, {100, 120}}, 6, "", 0, 16, kWhite});
+    draw(list);
+    EXPECT_TRUE(is_white(pixel(102, 18)));
+    EXPECT_TRUE(is_white(pixel(60, 20)));
+    EXPECT_TRUE(is_white(pixel(100, 80)));
+  }
+  // The texture repeats every 16 pixels: red over its first 8, blue over the next 8. An offset of
+  // half a repeat swaps them.
+  for (float offset : {0.0f, 0.5f, 3.0f}) {
+    SCOPED_TRACE(offset);
+    DrawList list = black_list();
+    list.add(DrawLine{{{20, 75}, {180, 75}}, 6, "ui/halves", offset, 16, kWhite});
+    draw(list);
+    const bool swapped = offset == 0.5f;
+    for (int x = 20 + 4; x < 180; x += 16) {
+      EXPECT_EQ(is_red(pixel(x, 75)), !swapped) << x;
+      EXPECT_EQ(is_blue(pixel(x + 8, 75)), !swapped) << x;
+    }
+  }
+}
+
+TEST_F(Replay, TextIsDrawnInItsRunColoursInsideItsBox) {
+  if (drawer().fonts().get(16, false) == nullptr) GTEST_SKIP() << "no font";
+  DrawList list = black_list();
+  DrawText text;
+  text.runs = {{"Red ", {1, 0, 0, 1}, 24}, {"Blue", {0, 0, 1, 1}, 24}};
+  text.box = {20, 40, 160, 60};
+  list.add(text);
+  draw(list);
+  EXPECT_GT(count(20, 40, 180, 100, is_red), 30);
+  EXPECT_GT(count(20, 40, 180, 100, is_blue), 30);
+  auto lit = [](Rgba c) { return !is_black(c); };
+  EXPECT_EQ(count(0, 0, kWidth, 38, lit), 0);
+  EXPECT_EQ(count(0, 100, kWidth, kHeight, lit), 0);
+  // Red comes first, to the left of blue.
+  int red_max_x = 0, blue_min_x = kWidth;
+  for (int y = 40; y < 100; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      if (is_red(pixel(x, y))) red_max_x = std::max(red_max_x, x);
+      if (is_blue(pixel(x, y))) blue_min_x = std::min(blue_min_x, x);
+    }
+  EXPECT_LT(red_max_x, blue_min_x);
+
+  // The same label again reuses its textures.
+  const size_t textures = drawer().text().texture_count();
+  draw(list);
+  EXPECT_EQ(drawer().text().texture_count(), textures);
+}
+
+TEST_F(Replay, ScreenshotHoldsWhatWasDrawn) {
+  DrawList list = black_list();
+  list.add(DrawRect{{0, 0, 100, 150}, {1, 0, 0, 1}});
+  drawer().draw(list);
+  const auto file = assets_.path() / "shots" / "a.png";
+  ASSERT_TRUE(drawer().save_screenshot(file));
+  SDL_Surface* shot = IMG_Load(file.c_str());
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->w, kWidth);
+  EXPECT_EQ(shot->h, kHeight);
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
+  auto at = [&](int x, int y) {
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(static_cast<Uint32*>(rgba->pixels)[y * (rgba->pitch / 4) + x], rgba->format, &r, &g, &b, &a);
+    return Rgba{r, g, b, a};
+  };
+  EXPECT_TRUE(is_red(at(50, 75)));
+  EXPECT_TRUE(is_black(at(150, 75)));
+  SDL_FreeSurface(rgba);
+  SDL_FreeSurface(shot);
+}
+
+}  // namespace
+}  // namespace karvell::testing
