@@ -17,6 +17,12 @@ std::string InputField::limited(std::string_view t) const {
 void InputField::SetTextWithoutNotify(std::string_view t) {
   text_ = limited(t);
   caret_ = std::min(caret_, utf8::length(text_));
+  show();
+}
+
+void InputField::show() {
+  if (textComponent) textComponent->text = text_;
+  if (placeholder) placeholder->SetActive(text_.empty() && !focused_);
 }
 
 void InputField::set_text(std::string_view t) {
@@ -27,19 +33,24 @@ void InputField::set_text(std::string_view t) {
 
 void InputField::set_caret_position(size_t cp) { caret_ = std::min(cp, utf8::length(text_)); }
 
-void InputField::changed() { onValueChanged.Invoke(text_); }
+void InputField::changed() {
+  show();
+  onValueChanged.Invoke(text_);
+}
 
 void InputField::Start() {
   if (textComponent) {
     textComponent->richText = false;
     textComponent->wrap = false;
   }
+  show();
 }
 
 void InputField::ActivateInputField() {
   if (!IsInteractable()) return;
   focused_ = true;
   engine().input().set_focus(this);
+  show();
 }
 
 void InputField::DeactivateInputField() {
@@ -50,6 +61,7 @@ void InputField::DeactivateInputField() {
 void InputField::OnFocusLost() {
   if (!focused_) return;
   focused_ = false;
+  show();
   onEndEdit.Invoke(text_);
 }
 
@@ -133,8 +145,7 @@ float InputField::caret_x(Ui& ui, size_t cp) const {
 }
 
 void InputField::layout_before_children(Ui& ui) {
-  if (textComponent) textComponent->text = text_;
-  if (placeholder) placeholder->SetActive(text_.empty() && !focused_);
+  show();
   if (!textComponent) return;
   GameObject& host = textComponent->gameObject();
   if (!caret_object_) {

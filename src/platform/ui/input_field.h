@@ -42,6 +42,7 @@ class InputField : public Selectable, public KeyboardFocus, public LayoutClient 
  private:
   std::string limited(std::string_view t) const;
   void changed();
+  void show();  // the text and the placeholder as they stand
   float caret_x(Ui& ui, size_t cp) const;  // canvas units from the text rect's left edge
   std::string text_;
   size_t caret_ = 0;
