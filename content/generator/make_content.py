@@ -582,13 +582,19 @@ def try_layout(sid, spec, rng, row):
         exits=[dict(IdNextLocal=e["IdNextLocal"], ground=pt(e["ground"]), side=e["side"]) for e in exits],
         anomalies=[dict(a, ground=pt(a["ground"])) for a in anomalies],
         lairs=[dict(ground=pt(l["ground"])) for l in lairs],
-        obstacles=[dict(kind=kind, polygon=[pt(p) for p in poly]) for kind, poly in obstacles],
+        obstacles=[dict(kind=kind, polygon=rounded_hull(poly)) for kind, poly in obstacles],
         night_objects=night,
         picture=dict(terrain=spec["terrain"], seed=1000 + sid,
                      roads=[dict(kind=r["kind"], points=[pt(p) for p in r["points"]]) for r in roads],
                      water=water_idx,
                      decay=[dict(d, ground=pt(d["ground"])) for d in decay]),
     )
+
+
+def rounded_hull(poly):
+    """Rounding to the file's two decimals can dent a small polygon; the hull of the rounded
+    points stays convex."""
+    return [list(p) for p in geo.convex_hull([tuple(pt(p)) for p in poly])]
 
 
 def clear_existing(poly, features, segments):
