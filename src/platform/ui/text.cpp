@@ -6,17 +6,20 @@ namespace platform {
 
 namespace {
 
-std::vector<TextRun> styled_runs(const Text& t, Color base, float size) {
-  if (!t.richText) return {TextRun{t.text, base, size, t.bold}};
-  return parse_rich_text(t.text, TextStyle{base, size, t.bold});
+// <size=N> is in canvas units like fontSize, so sizes are scaled to pixels after parsing.
+std::vector<TextRun> styled_runs(const Text& t, Color base, float scale) {
+  if (!t.richText) return {TextRun{t.text, base, t.fontSize * scale, t.bold}};
+  auto runs = parse_rich_text(t.text, TextStyle{base, t.fontSize, t.bold});
+  for (TextRun& r : runs) r.size *= scale;
+  return runs;
 }
 
 }  // namespace
 
-std::vector<TextRun> Text::runs() const { return styled_runs(*this, color, fontSize); }
+std::vector<TextRun> Text::runs() const { return styled_runs(*this, color, 1.0f); }
 
 std::vector<TextLine> Text::lines_in_pixels(const Ui& ui, float width_px) const {
-  return layout_text(styled_runs(*this, color, fontSize * ui.scale()), wrap ? width_px : 0, ui.measurer(), lineSpacing);
+  return layout_text(styled_runs(*this, color, ui.scale()), wrap ? width_px : 0, ui.measurer(), lineSpacing);
 }
 
 Vec2 Text::preferred_size(const Ui& ui, float width) const {
@@ -28,7 +31,7 @@ void Text::draw(const WidgetDrawContext& ctx) const {
   if (text.empty()) return;
   const Color base = tinted(ctx.alpha);
   if (base.a <= 0) return;
-  const auto lines = layout_text(styled_runs(*this, base, fontSize * ctx.scale), wrap ? ctx.pixels.w : 0,
+  const auto lines = layout_text(styled_runs(*this, base, ctx.scale), wrap ? ctx.pixels.w : 0,
                                  ctx.ui.measurer(), lineSpacing);
   DrawText out;
   for (size_t i = 0; i < lines.size(); ++i) {
