@@ -1,6 +1,7 @@
 #include "persistence/savefile_controller.h"
 
 #include <algorithm>
+#include <exception>
 #include <system_error>
 
 #include "persistence/pref_keys.h"
@@ -77,11 +78,16 @@ platform::IoResult<saveclass> SavefileController_scr::dataDeserialize(const std:
   std::error_code ec;
   auto size = fs::file_size(engine().files().resolve(fs::path(path)), ec);
   if (!ec && size > save_format::kMaxFileBytes) return fail("'" + path + "' is too large to be a save file");
-  auto bytes = engine().files().read_bytes(fs::path(path));
-  if (!bytes) return fail(bytes.error);
-  auto record = save_format::decode(*bytes);
-  if (!record) return fail("'" + path + "': " + record.error);
-  return record;
+  try {
+    auto bytes = engine().files().read_bytes(fs::path(path));
+    if (!bytes) return fail(bytes.error);
+    auto record = save_format::decode(*bytes);
+    if (!record) return fail("'" + path + "': " + record.error);
+    return record;
+  } catch (const std::exception& e) {
+    // Only running out of memory gets here; a load that cannot finish is still just a failed load.
+    return fail("'" + path + "': " + e.what());
+  }
 }
 
 std::vector<std::string> SavefileController_scr::GetAllSavefilesPaths() {

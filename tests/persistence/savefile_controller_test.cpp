@@ -171,6 +171,8 @@ TEST_F(SavefileControllerTest, PlayerNamesStayInsideTheSaveFolder) {
   for (const auto& entry : tree(h.data_dir()))
     EXPECT_TRUE(entry == "savefileskv" || entry.starts_with("savefileskv/")) << entry;
   for (const auto& entry : tree(folder())) EXPECT_EQ(entry.find('/'), std::string::npos) << entry;
+  EXPECT_TRUE(fs::is_regular_file(folder() / "___.._x.kvf"));
+  EXPECT_TRUE(fs::is_regular_file(folder() / "a_b.kvf"));
   EXPECT_EQ(SavefileController_scr::GetNameFileFromPath(ctl.path_for_name("Сектор захвачен")), "Сектор захвачен");
   EXPECT_EQ(SavefileController_scr::GetNameFileFromPath(ctl.path_for_name("quicksave 3")), "quicksave 3");
 }
