@@ -246,7 +246,7 @@ void Input::pointer_move(int id, Vec2 pos) {
   const Vec2 delta = pos - s.pos;
   s.pos = pos;
   if (!s.down) return;
-  if (!s.moved_past_threshold && distance(pos, s.press_pos) > kDragThreshold) s.moved_past_threshold = true;
+  if (!s.moved_past_threshold && distance(pos, s.press_pos) > drag_threshold) s.moved_past_threshold = true;
   if (!s.dragging && (s.moved_past_threshold || (drags_at_once(s.drag_target.get()) && delta.length_sq() > 0))) {
     s.dragging = true;
     if (GameObject* dt = s.drag_target.get()) {

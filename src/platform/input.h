@@ -79,6 +79,10 @@ class Input : public Service {
   static constexpr float kDragThreshold = 8.0f;  // pixels
 
   explicit Input(Engine& engine);
+
+  // Pixels the pointer must move from the press before a drag begins; a backend on a dense
+  // screen may raise it.
+  float drag_threshold = kDragThreshold;
   ~Input() override;
 
   // Queues a raw event for the next Input phase.

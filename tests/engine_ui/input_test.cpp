@@ -160,6 +160,16 @@ TEST(Button, ClicksOnlyWhenInteractableAndReleasedOnItself) {
   EXPECT_FALSE(ok->pressed());
   EXPECT_EQ(clicks, 1);
 
+  // Hidden while held, it never sees the release, yet does not come back looking pressed.
+  h.engine().input().push(PointerDown{0, c});
+  h.step_frames(1);
+  ok->gameObject().SetActive(false);
+  h.engine().input().push(PointerUp{0, c});
+  h.step_frames(1);
+  ok->gameObject().SetActive(true);
+  EXPECT_FALSE(ok->pressed());
+  EXPECT_EQ(clicks, 1);
+
   ok->interactable = false;
   h.tap_widget("Canvas/btn_ok");
   EXPECT_EQ(clicks, 1);

@@ -20,12 +20,20 @@ void Selectable::set_target_graphic(Graphic* g) {
 
 bool Selectable::IsInteractable() const { return interactable && !ui::interaction_blocked(&gameObject()); }
 
-Color Selectable::current_tint() const {
-  if (!IsInteractable()) return disabledColor;
-  return pressed_ ? pressedColor : normalColor;
+bool Selectable::pressed() const {
+  // A release the widget never saw (it was hidden meanwhile) must not leave it looking pressed.
+  return pressed_ && engine().input().pointer_held(press_pointer_);
 }
 
-void Selectable::OnPointerDown(const PointerEvent&) { pressed_ = IsInteractable(); }
+Color Selectable::current_tint() const {
+  if (!IsInteractable()) return disabledColor;
+  return pressed() ? pressedColor : normalColor;
+}
+
+void Selectable::OnPointerDown(const PointerEvent& e) {
+  pressed_ = IsInteractable();
+  press_pointer_ = e.pointer_id;
+}
 void Selectable::OnPointerUp(const PointerEvent&) { pressed_ = false; }
 
 void Button::OnPointerClick(const PointerEvent&) {

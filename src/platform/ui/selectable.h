@@ -23,7 +23,8 @@ class Selectable : public Component, public PointerTraits {
 
   // The own flag and every CanvasGroup above allow interaction.
   bool IsInteractable() const;
-  bool pressed() const { return pressed_; }
+  // Held down by the pointer that pressed it (and not dragged away).
+  bool pressed() const;
   Color current_tint() const;
 
   bool wants_pointer() const override { return true; }
@@ -34,6 +35,7 @@ class Selectable : public Component, public PointerTraits {
 
  protected:
   bool pressed_ = false;
+  int press_pointer_ = 0;
 
  private:
   Ref<Graphic> target_;
