@@ -51,7 +51,7 @@ Fonts::~Fonts() {
 
 int Fonts::pixel_size(float size) { return std::clamp(static_cast<int>(std::lround(size)), 1, 512); }
 
-TTF_Font* Fonts::get(float size, bool bold) {
+TTF_Font* Fonts::get(float size, bool bold) const {
   const int px = pixel_size(size);
   const int key = px * 2 + (bold ? 1 : 0);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
@@ -73,7 +73,7 @@ TTF_Font* Fonts::get(float size, bool bold) {
   return font;
 }
 
-float Fonts::advance(std::string_view utf8, float size, bool bold) {
+float Fonts::width(std::string_view utf8, float size, bool bold) const {
   TTF_Font* font = get(size, bold);
   if (!font || utf8.empty()) return 0;
   int w = 0, h = 0;
@@ -81,7 +81,7 @@ float Fonts::advance(std::string_view utf8, float size, bool bold) {
   return static_cast<float>(w);
 }
 
-FontMetrics Fonts::metrics(float size, bool bold) {
+FontMetrics Fonts::metrics(float size, bool bold) const {
   TTF_Font* font = get(size, bold);
   if (!font) {
     const float px = static_cast<float>(pixel_size(size));
@@ -99,7 +99,7 @@ TextRenderer::~TextRenderer() {
 }
 
 const TextLayout& TextRenderer::layout(const DrawText& text) {
-  // Everything that moves a piece, but not the box's position or the colours.
+  // Everything but the box's position, which only shifts the pieces.
   std::string key;
   key.reserve(64);
   auto add = [&key](const void* p, size_t n) { key.append(static_cast<const char*>(p), n); };
@@ -109,8 +109,8 @@ const TextLayout& TextRenderer::layout(const DrawText& text) {
   const char flags[3] = {static_cast<char>(text.halign), static_cast<char>(text.valign), static_cast<char>(text.wrap)};
   add(flags, 3);
   for (const TextRun& r : text.runs) {
-    const int px = Fonts::pixel_size(r.size);
-    add(&px, sizeof px);
+    add(&r.size, sizeof r.size);
+    add(&r.color, sizeof r.color);
     key.push_back(r.bold ? 'b' : 'r');
     const auto n = static_cast<uint32_t>(r.utf8.size());
     add(&n, sizeof n);
@@ -149,12 +149,11 @@ const TextRenderer::CachedTexture* TextRenderer::texture(const std::string& utf8
 void TextRenderer::draw(const DrawText& text) {
   const TextLayout& lay = layout(text);
   for (const TextPiece& p : lay.pieces) {
-    const TextRun& run = text.runs[static_cast<size_t>(p.run)];
-    if (run.color.a <= 0) continue;
-    const CachedTexture* t = texture(p.utf8, run.size, run.bold);
+    if (p.color.a <= 0) continue;
+    const CachedTexture* t = texture(p.utf8, p.size, p.bold);
     if (!t) continue;
-    SDL_SetTextureColorMod(t->texture, to_byte(run.color.r), to_byte(run.color.g), to_byte(run.color.b));
-    SDL_SetTextureAlphaMod(t->texture, to_byte(run.color.a));
+    SDL_SetTextureColorMod(t->texture, to_byte(p.color.r), to_byte(p.color.g), to_byte(p.color.b));
+    SDL_SetTextureAlphaMod(t->texture, to_byte(p.color.a));
     // Whole pixels keep glyphs as sharp as they were rasterised.
     const SDL_Rect dst{static_cast<int>(std::lround(text.box.x + p.x)), static_cast<int>(std::lround(text.box.y + p.y)),
                        t->width, t->height};

@@ -28,7 +28,7 @@ struct FontFiles {
 // else DejaVu Sans and DejaVu Sans Bold.
 FontFiles choose_fonts(Assets& assets);
 
-class Fonts : public TextMetrics {
+class Fonts final : public TextMetrics {
  public:
   explicit Fonts(FontFiles files);
   ~Fonts() override;
@@ -36,15 +36,16 @@ class Fonts : public TextMetrics {
   Fonts& operator=(const Fonts&) = delete;
 
   // nullptr when the font file cannot be opened (reported once).
-  TTF_Font* get(float size, bool bold);
+  TTF_Font* get(float size, bool bold) const;
   static int pixel_size(float size);
 
-  float advance(std::string_view utf8, float size, bool bold) override;
-  FontMetrics metrics(float size, bool bold) override;
+  float width(std::string_view utf8, float size, bool bold) const override;
+  FontMetrics metrics(float size, bool bold) const override;
 
  private:
   FontFiles files_;
-  std::unordered_map<int, TTF_Font*> fonts_;
+  // Opened on first use of each size.
+  mutable std::unordered_map<int, TTF_Font*> fonts_;
 };
 
 class TextRenderer {

@@ -31,17 +31,17 @@ constexpr int kMaxSize = 16384;
 bool g_running = false;
 std::vector<std::filesystem::path> g_screenshots;
 
-// The layout of labels asks the same fonts the renderer draws with.
+// The widget layout breaks labels with the same fonts the renderer draws them with.
 class FontMeasurer final : public TextMeasurer {
  public:
-  explicit FontMeasurer(Fonts& fonts) : fonts_(fonts) {}
+  explicit FontMeasurer(const Fonts& fonts) : fonts_(fonts) {}
   float width(std::string_view utf8, float pixel_size, bool bold) const override {
-    return fonts_.advance(utf8, pixel_size, bold);
+    return fonts_.width(utf8, pixel_size, bold);
   }
-  float line_height(float pixel_size) const override { return fonts_.metrics(pixel_size, false).line_skip; }
+  float line_height(float pixel_size) const override { return fonts_.line_height(pixel_size); }
 
  private:
-  Fonts& fonts_;
+  const Fonts& fonts_;
 };
 
 SDL_Renderer* create_renderer(SDL_Window* window) {
