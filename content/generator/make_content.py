@@ -169,7 +169,9 @@ def tunables():
         editor_caps=dict(Weapon_Max_Prices=[3000, 10000, 20000, 40000, 70000],
                          Armore_Max_Prices=[2000, 6500, 14000, 26000, 45000]),
         training_queue_slots=5,
-        bring_back_price=25000,
+        bring_back_price=50000,
+        trade_quantity_steps=[-10, -5, -1, 1, 5, 10],
+        interaction_buttons=8,
         music=["music/wind_over_wires", "music/rust_lullaby", "music/long_road_north", "music/static_rain"],
         audio_volumes=dict(music=0.5, fight=0.8, replic=0.9, intf=0.7, ambient=0.6)))
     write_json("settings.json", dict(

@@ -205,7 +205,9 @@ struct InterfaceContent {
   std::array<int, kRankCount> Weapon_Max_Prices{};
   std::array<int, kRankCount> Armore_Max_Prices{};
   int training_queue_slots = 0;
-  int bring_back_price = 0;
+  int bring_back_price = 0;               // the task page's price for a new commander
+  std::vector<int> trade_quantity_steps;  // the deal box's +/- buttons
+  int interaction_buttons = 0;            // entry buttons of the interaction panel
   std::vector<AssetKey> music;
   AudioVolumes audio_volumes;
 };

@@ -576,6 +576,11 @@ class Checker {
     if (ui.training_queue_slots < 1 || ui.training_queue_slots > 5)
       add(I, "training_queue_slots", "1..5 (the save keeps five order slots)");
     if (ui.music.empty()) add(I, "music", "needs at least one background track");
+    if (ui.bring_back_price < 0) add(I, "bring_back_price", "must not be negative");
+    if (ui.trade_quantity_steps.empty() ||
+        std::find(ui.trade_quantity_steps.begin(), ui.trade_quantity_steps.end(), 0) != ui.trade_quantity_steps.end())
+      add(I, "trade_quantity_steps", "needs steps, none of them 0");
+    if (ui.interaction_buttons < 1) add(I, "interaction_buttons", "needs at least one entry button");
 
     const std::string T = "settings.json";
     const auto& st = c_->settings;

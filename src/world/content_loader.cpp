@@ -466,6 +466,8 @@ InterfaceContent read_interface(const Node& root) {
   c.Armore_Max_Prices = fixed_ints<kRankCount>(caps["Armore_Max_Prices"]);
   c.training_queue_slots = root["training_queue_slots"].as_int();
   c.bring_back_price = root["bring_back_price"].as_int();
+  c.trade_quantity_steps = root["trade_quantity_steps"].ints();
+  c.interaction_buttons = root["interaction_buttons"].as_int();
   c.music = root["music"].strings();
   Node v = root["audio_volumes"];
   c.audio_volumes = AudioVolumes{v["music"].as_float(), v["fight"].as_float(), v["replic"].as_float(),
