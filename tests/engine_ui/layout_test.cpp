@@ -171,3 +171,30 @@ TEST(ScrollRect, ClipsContentAndScrollsByWheelAndDrag) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScrollRect, HorizontalStripScrollsLeftToRight) {
+  karvell::testing::Harness h;
+  platform::Ui& ui = h.engine().ui();
+  platform::ScrollRect* view = platform::ui::make_scroll_view(ui.canvas(), "Strip");
+  view->horizontal = true;
+  view->vertical = false;
+  view->inertia = false;
+  platform::ui::rect(&view->gameObject())->sizeDelta = {200, 50};
+  auto* crt = platform::ui::rect(view->content.get());
+  crt->anchorMin = crt->anchorMax = crt->pivot = {0, 1};
+  crt->sizeDelta = {600, 50};
+  view->content->GetComponent<platform::LayoutGroup>()->axis = platform::LayoutGroup::Axis::Horizontal;
+  view->content->GetComponent<platform::LayoutGroup>()->enabled = false;
+  ui.layout();
+  EXPECT_FLOAT_EQ(view->horizontalNormalizedPosition(), 0.0f);
+  const platform::Rect r = *ui.screen_rect(&view->gameObject());
+  // Dragging the strip to the left shows what lies to the right.
+  h.drag_screen(r.center(), r.center() - platform::Vec2{100 * ui.scale(), 0});
+  EXPECT_NEAR(view->horizontalNormalizedPosition(), 0.25f, 1e-4);
+  view->set_horizontalNormalizedPosition(1);
+  EXPECT_NEAR(ui.canvas_box(view->content.get())->max.x, ui.canvas_box(&view->gameObject())->max.x, 1e-3);
+}
+
+}  // namespace
