@@ -103,7 +103,7 @@ class Ui : public Service {
 
 namespace ui {
 
-// A widget object (with a RectTransform) under `parent`.
+// A widget object (with a RectTransform) under `parent`, which must not be null.
 GameObject* create(GameObject* parent, std::string name);
 RectTransform* rect(GameObject* widget);
 // True when an ancestor CanvasGroup (or the object's own) turns interaction off.
