@@ -110,7 +110,7 @@ bool Harness::is_interactable(std::string_view path) {
   platform::GameObject* o = find(path);
   if (!o || !o->activeInHierarchy()) return false;
   auto* s = o->GetComponent<platform::Selectable>();
-  return !s || s->interactable;
+  return !s || s->IsInteractable();
 }
 
 }  // namespace karvell::testing
