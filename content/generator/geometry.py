@@ -160,3 +160,31 @@ def reachable(grid, start, targets, cell=0.1):
         if not seen[a][b]:
             missing.append(t)
     return missing
+
+
+def pockets(grid):
+    """Walkable cells outside the largest connected region, as lists of (i, j)."""
+    n = len(grid)
+    seen = [[False] * n for _ in range(n)]
+    comps = []
+    for i in range(n):
+        for j in range(n):
+            if grid[i][j] and not seen[i][j]:
+                seen[i][j] = True
+                q = deque([(i, j)])
+                comp = []
+                while q:
+                    a, b = q.popleft()
+                    comp.append((a, b))
+                    for da, db in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+                        x, y = a + da, b + db
+                        if 0 <= x < n and 0 <= y < n and grid[x][y] and not seen[x][y]:
+                            seen[x][y] = True
+                            q.append((x, y))
+                comps.append(comp)
+    comps.sort(key=len, reverse=True)
+    return comps[1:]
+
+
+def cell_centre(c, cell=0.1):
+    return (-BOUND + (c[0] + 0.5) * cell, -BOUND + (c[1] + 0.5) * cell)

@@ -499,7 +499,7 @@ def try_layout(sid, spec, rng, row):
     plan = list(spec.get("extra", [])) + list(OBSTACLE_PLAN[spec["terrain"]])
     if spec["terrain"] == "lakeshore":
         lake = geo.blob(rng, -5.4, rng.uniform(-0.8, 0.8), 1.25, 3.6, n=14, jitter=0.08)
-        obstacles.append(("water", lake))
+        obstacles.append(("water", [tuple(q) for q in rounded_hull(lake)]))
     features = [(p, 0.9) for p in pos] + [(e["ground"], 0.8) for e in exits] + \
                [(a["ground"], 0.75) for a in anomalies] + [(l["ground"], 0.75) for l in lairs]
 
@@ -534,6 +534,7 @@ def try_layout(sid, spec, rng, row):
                 poly = geo.blob(rng, cx, cz, rng.uniform(0.3, 0.5), rng.uniform(0.3, 0.5), n=8, jitter=0.2)
             else:
                 poly = geo.blob(rng, cx, cz, rng.uniform(0.3, 0.5), rng.uniform(0.25, 0.4), n=6, jitter=0.3, angle=a)
+            poly = [tuple(q) for q in rounded_hull(poly)]
             if clear(poly):
                 obstacles.append((prop_kind, poly))
                 made += 1
@@ -543,10 +544,22 @@ def try_layout(sid, spec, rng, row):
             if made >= count:
                 break
             poly = make_obstacle(rng, kind)
+            poly = [tuple(q) for q in rounded_hull(poly)]
             if clear(poly):
                 obstacles.append((kind, poly))
                 made += 1
-    grid = geo.walk_raster([p for _, p in obstacles])
+    # Obstacles that wall off a pocket of ground (against each other or the border) go: nothing
+    # may be stranded where the navmesh cannot lead it out.
+    while True:
+        grid = geo.walk_raster([p for _, p in obstacles])
+        cut = geo.pockets(grid)
+        if not cut:
+            break
+        probe = geo.cell_centre(cut[0][len(cut[0]) // 2])
+        near = min(range(len(obstacles)), key=lambda k: geo.poly_point_dist(probe, obstacles[k][1]))
+        if obstacles[near][0] == "water" and spec["terrain"] == "lakeshore" and near == 0:
+            return fail("lake pocket")
+        obstacles.pop(near)
     targets = pos[1:] + [e["ground"] for e in exits] + [a["ground"] for a in anomalies] + [l["ground"] for l in lairs]
     if geo.reachable(grid, pos[0], targets):
         return fail("f4")

@@ -1,6 +1,7 @@
 #include "world/content_check.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <deque>
 #include <fstream>
@@ -242,6 +243,13 @@ class Checker {
       add(E, "", "needs food, anti-radiation drugs, the anabiotic, the dead zelker's PDA and detectors");
     for (size_t i = 0; i < it.all_artifact.size(); ++i)
       if (it.all_artifact[i].Size < 1) add(R, idx("", i) + ".Size", "must be at least 1");
+    // Higher player levels unlock kinds in catalogue order, so kinds must not get weaker.
+    auto strength = [](const Monster& m) {
+      return m.SpeedAttack > 0 && m.Armore < 100 ? m.Damage / m.SpeedAttack * 100.0f / (100 - m.Armore) : 0.0f;
+    };
+    for (size_t i = 1; i < it.array_all_mutant.size(); ++i)
+      if (strength(it.array_all_mutant[i]) < strength(it.array_all_mutant[i - 1]))
+        add(M, idx("", i), "weaker than the kind before it (damage per second against its armour)");
     for (size_t i = 0; i < it.array_all_mutant.size(); ++i) {
       const auto& m = it.array_all_mutant[i];
       std::string p = idx("", i);
@@ -467,6 +475,15 @@ class Checker {
     }
     for (size_t k = 1; k < spots.size(); ++k)
       if (!seen[cell_of(spots[k].at)]) add(F, spots[k].what, "cannot be reached on foot from " + spots[0].what);
+    // A pocket of ground walled off by obstacles would strand whatever the navmesh put there
+    // (a survival mutant entering at the edge, a squad sent to the nearest point of a click).
+    for (int c = 0; c < n * n; ++c)
+      if (walk[c] && !seen[c]) {
+        char at[64];
+        std::snprintf(at, sizeof at, "(%.1f, %.1f)", centre(c / n), centre(c % n));
+        add(F, "obstacles", std::string("walkable ground around ") + at + " is cut off from the rest");
+        break;
+      }
   }
 
   void check_campaign_map() {

@@ -105,9 +105,12 @@ class BrokenContent : public ::testing::Test {
     write_text(rel, out);
   }
 
-  bool reports(const std::vector<ContentViolation>& v, const std::string& file, const std::string& position) {
+  bool reports(const std::vector<ContentViolation>& v, const std::string& file, const std::string& position,
+               const std::string& message = "") {
     for (const auto& x : v)
-      if (x.file == file && x.position.find(position) != std::string::npos) return true;
+      if (x.file == file && x.position.find(position) != std::string::npos &&
+          x.message.find(message) != std::string::npos)
+        return true;
     return false;
   }
 
@@ -153,7 +156,7 @@ TEST_F(BrokenContent, CheckReportsEachKindOfViolation) {
   struct Case {
     const char* name;
     std::function<void(BrokenContent&)> breakit;
-    std::string file, position;
+    std::string file, position, message = "";
   };
   const std::vector<Case> cases = {
       {"id is not the position", [](BrokenContent& b) { b.edit("catalogue/armour.json", [](json& j) { j[4]["Id"] = 5; }); },
@@ -208,6 +211,22 @@ TEST_F(BrokenContent, CheckReportsEachKindOfViolation) {
          });
        },
        "sectors/sector_03.json", "exits[0]"},
+      {"walled-off pocket", [](BrokenContent& b) {
+         b.edit("sectors/sector_12.json", [](json& j) {
+           double x = j["lairs"][0]["ground"][0], z = j["lairs"][0]["ground"][1];
+           auto wall = [&](double x0, double z0, double x1, double z1) {
+             j["obstacles"].push_back({{"kind", "wall"}, {"polygon", {{x0, z0}, {x1, z0}, {x1, z1}, {x0, z1}}}});
+           };
+           wall(x - 0.8, z - 0.8, x + 0.8, z - 0.6);
+           wall(x - 0.8, z + 0.6, x + 0.8, z + 0.8);
+           wall(x - 0.8, z - 0.6, x - 0.6, z + 0.6);
+           wall(x + 0.6, z - 0.6, x + 0.8, z + 0.6);
+         });
+       },
+       "sectors/sector_12.json", "obstacles", "cut off"},
+      {"mutant kinds get weaker",
+       [](BrokenContent& b) { b.edit("catalogue/mutants.json", [](json& j) { j[7]["Damage"] = 5; }); },
+       "catalogue/mutants.json", "[7]", "weaker"},
       {"exit nobody guards", [](BrokenContent& b) {
          b.edit("sectors/sector_10.json", [](json& j) {
            for (auto& l : j["locals"])
@@ -250,7 +269,7 @@ TEST_F(BrokenContent, CheckReportsEachKindOfViolation) {
     SetUp();
     c.breakit(*this);
     auto v = karvell::check_content(dir());
-    EXPECT_TRUE(reports(v, c.file, c.position)) << "got:\n" << report(v);
+    EXPECT_TRUE(reports(v, c.file, c.position, c.message)) << "got:\n" << report(v);
   }
 }
 
