@@ -109,7 +109,6 @@ struct SectorSvcls {
 };
 
 inline constexpr int kTrainingSlots = 5;
-inline constexpr int kSectorCount = 18;
 inline constexpr int kTaskSlots = 10;
 
 // The root of a save file.

@@ -15,7 +15,6 @@
 
 namespace karvell {
 
-inline constexpr int kSectorCount = 18;
 
 struct ContentError {
   std::string file;   // relative to the content folder, e.g. "sectors/sector_03.json"

@@ -9,6 +9,8 @@
 namespace karvell {
 
 inline constexpr int kNone = 999;
+// Sectors of the campaign, ids 0..17; the save record and the content both count on it.
+inline constexpr int kSectorCount = 18;
 
 // An item reference: which catalogue (tag), which record (id, its position) and how many.
 struct InventItem_Class {
