@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/handle.h"
+#include "platform/math.h"
+#include "platform/render/scene_renderers.h"
 #include "platform/object.h"
 #include "world/items.h"
 
@@ -22,6 +24,13 @@ class Local_Scripts : public platform::Component {
   std::vector<platform::Ref<platform::GameObject>> Npc_on_local;
   std::vector<InventItem_Class> array_Secret;
   platform::Ref<platform::GameObject> Way;  // the exit this local guards, or empty
+  // The marker's picture on the map, coloured by the owner's standing towards the player.
+  platform::Ref<platform::SpriteRenderer> marker;
+
+  // Colours the marker with the owner's colour (MainScript::GetColorToActor); an unowned local
+  // keeps its colour.
+  void GetColor();
+  void tint(platform::Color colour);
 };
 
 }  // namespace karvell

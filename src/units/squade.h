@@ -1,0 +1,49 @@
+// The squad record: one per squad object (tag "squade") in the map's squad container. Slot i of
+// Warriors holds the warrior whose IdWarrior is i, or nothing; slot 0 is the leader's place.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/handle.h"
+#include "platform/object.h"
+#include "units/warrior.h"
+#include "world/item_records.h"
+
+namespace karvell {
+
+inline constexpr std::string_view kTagSquad = "squade";
+inline constexpr int kSquadSlots = 4;
+inline constexpr int kArtSlots = 3;
+inline constexpr int kBotIdle = 999;
+inline constexpr int kBotAttacker = 888;
+
+class Squade_Scripts : public platform::Component {
+ public:
+  platform::Ref<platform::GameObject> GC;
+  std::vector<InventItem_Class> Inventory;
+  std::array<platform::Ref<Warrior_Scripts>, kSquadSlots> Warriors;
+  int GroupId = 0;
+  int Hunger = 0;     // 0..100, 0 fed
+  int Radiation = 0;  // 0..100
+  int merc_tag = 0;   // 0 ordinary, n >= 1 a mercenary squad of level n
+  int commander_tag = 0;
+  int bot_target_local = kBotIdle;  // 999 idle, 888 attacker, else the local it keeps
+  std::string PlNameSq;
+  int RelSq = 1;  // 0 the player's own, 1 not hostile, 2 hostile
+  platform::Ref<platform::GameObject> FingArt;
+  std::array<int, kArtSlots> ArtArray{kNone, kNone, kNone};
+
+  // The warrior in slot i when it still lives, else nullptr.
+  Warrior_Scripts* warrior(int slot) const;
+  // The living warriors in slot order (empty slots skipped).
+  std::vector<Warrior_Scripts*> living_warriors() const;
+  int warrior_count() const { return static_cast<int>(living_warriors().size()); }
+  // Puts `w` into slot `slot` and makes it agree with the squad: its IdWarrior, group id, group
+  // object and squad. A slot outside 0..3 or a warrior that is gone changes nothing (false).
+  bool set_warrior(int slot, Warrior_Scripts* w);
+  void clear_slot(int slot);
+};
+
+}  // namespace karvell
