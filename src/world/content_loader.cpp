@@ -47,9 +47,12 @@ struct Ctx {
 // default, so loaders can read straight through and check the context once at the end.
 class Node {
  public:
-  Node(Ctx& ctx, const json* value, std::string path) : ctx_(&ctx), value_(value), path_(std::move(path)) {}
+  Node(Ctx& ctx, const json* value, std::string path, int index = -1)
+      : ctx_(&ctx), value_(value), path_(std::move(path)), index_(index) {}
 
   const std::string& path() const { return path_; }
+  // Position in the enclosing array, -1 for an object member.
+  int index() const { return index_; }
   bool failed() const { return ctx_->error.has_value(); }
   void fail(const std::string& message) const { ctx_->fail(path_, message); }
 
@@ -80,8 +83,8 @@ class Node {
 
   Node at(size_t i) const {
     std::string p = path_ + "[" + std::to_string(i) + "]";
-    if (!value_ || !value_->is_array() || i >= value_->size()) return Node(*ctx_, nullptr, p);
-    return Node(*ctx_, &(*value_)[i], p);
+    if (!value_ || !value_->is_array() || i >= value_->size()) return Node(*ctx_, nullptr, p, static_cast<int>(i));
+    return Node(*ctx_, &(*value_)[i], p, static_cast<int>(i));
   }
 
   bool is_null() const { return value_ && value_->is_null(); }
@@ -190,6 +193,7 @@ class Node {
   Ctx* ctx_;
   const json* value_;
   std::string path_;
+  int index_;
 };
 
 // Parses one file; on failure `ctx.error` says why.
@@ -300,7 +304,9 @@ Monster read_mutant(const Node& n) {
 
 Global_npc_class read_npc(const Node& n) {
   Global_npc_class c;
-  n["Id"].as_int();  // required, checked against the position by the content check
+  // The record keeps no id of its own, so the position rule is enforced while reading.
+  Node id = n["Id"];
+  if (id.as_int() != n.index() && !id.failed()) id.fail("must equal its position " + std::to_string(n.index()));
   c.Icon = n["Icon"].as_string();
   return c;
 }

@@ -132,6 +132,8 @@ TEST_F(BrokenContent, MalformedFilesFailWithFileAndField) {
          b.edit("sectors/sector_00.json", [](json& j) { j["locals"][0]["npcs"][0]["ArrayItems"][1] = json::array({"Equip", 3}); });
        },
        "sectors/sector_00.json", "locals[0].npcs[0].ArrayItems[1]"},
+      {"npc id is not its position", [](BrokenContent& b) { b.edit("catalogue/npcs.json", [](json& j) { j[6]["Id"] = 7; }); },
+       "catalogue/npcs.json", "[6].Id"},
       {"bad colour", [](BrokenContent& b) { b.edit("groups.json", [](json& j) { j["groups"][5]["colour"] = "red"; }); },
        "groups.json", "groups[5].colour"},
       {"not JSON", [](BrokenContent& b) { b.write_text("perks.json", "[{\"idperc\": 0,"); }, "perks.json", ""},
