@@ -191,8 +191,6 @@ class MainScript : public platform::Component {
 
  private:
   void hour_tick();
-  void ambient_play();
-  void tint_local(Local_Scripts& local, int group);
 };
 
 // Sets a new tint target for the map picture; one is attached to the main controller at every

@@ -11,6 +11,7 @@
 namespace karvell {
 
 class MainScript;
+class Squade_Scripts;
 
 // The commander of a computer group (Bot_gc_Scripts derives from this), on the group's object
 // beside its Groups_Scripts. A group "has a commander" when its object carries one.
@@ -33,13 +34,16 @@ class TrainingQueue : public platform::Component {
   virtual void CancelledAll() = 0;
 };
 
-// Operations of the main controller and of the cue table that other subsystems carry out.
+// Operations of the main controller, the cue table and the squad controller that other
+// subsystems carry out.
 struct MainScriptServices {
   std::function<void(MainScript&)> CallBlow;            // start a blowout
   std::function<void(MainScript&)> ReloadAllAnomalies;  // refill every anomaly
   std::function<void(MainScript&)> delete_corpse;       // remove expired corpses
   std::function<void(MainScript&)> CallMutant;          // spawn a mutant pack
   std::function<void(int phase)> BlowMessageComes;      // blowout voice announcement
+  // Squade_Scripts.go_war_to_actor: the squad's group turned hostile to the player.
+  std::function<void(Squade_Scripts&)> go_war_to_actor;
 };
 
 // The one table of the run; a subsystem sets its slots when it starts (tests may set them too).

@@ -31,6 +31,11 @@ class Local_Scripts : public platform::Component {
   // keeps its colour.
   void GetColor();
   void tint(platform::Color colour);
+
+  // The local's trigger sphere meets warriors' bodies: shelter from blowouts, exit discovery and
+  // the start of a capture (defined with the capture rules, sim/local_capture.cpp).
+  void OnTriggerEnter(platform::Body& self, platform::Body& other) override;
+  void OnTriggerExit(platform::Body& self, platform::Body& other) override;
 };
 
 }  // namespace karvell
