@@ -10,12 +10,20 @@
 #include "game/game.h"
 #include "game/world_dump.h"
 #include "platform/engine.h"
+#include "world/content.h"
+#include "world/content_check.h"
 
 namespace {
 
 constexpr const char* kHelp = R"(usage: karvell-sim [options]
+       karvell-sim check-content [--content DIR]
 
 Runs the game headless and writes a JSON dump of the world.
+
+check-content checks the game content (catalogues, groups, sectors, texts) against every
+rule the game relies on and prints each violation as "file: position: message"; the exit
+status is 0 when there is none, 1 otherwise. DIR defaults to KARVELL_CONTENT_DIR, else the
+source tree's content/.
 
 options:
   --scene N          scene index to load (default 0)
@@ -45,6 +53,19 @@ struct TempData {
   }
 };
 
+int check_content(karvell::cli::Args& args) {
+  const auto dir = args.value("--content");
+  if (auto err = args.error(); !err.empty()) {
+    std::fprintf(stderr, "karvell-sim: %s (see --help)\n", err.c_str());
+    return 2;
+  }
+  const std::filesystem::path content = dir ? std::filesystem::path(*dir) : karvell::default_content_dir();
+  const auto violations = karvell::check_content(content);
+  for (const auto& v : violations) std::printf("%s\n", v.to_string().c_str());
+  std::printf("%zu violation%s in %s\n", violations.size(), violations.size() == 1 ? "" : "s", content.c_str());
+  return violations.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,6 +73,11 @@ int main(int argc, char** argv) {
   if (args.flag("--help") || args.flag("-h")) {
     std::fputs(kHelp, stdout);
     return 0;
+  }
+  if (auto command = args.command()) {
+    if (*command == "check-content") return check_content(args);
+    std::fprintf(stderr, "karvell-sim: unknown command '%s' (see --help)\n", command->c_str());
+    return 2;
   }
   const int scene = args.number<int>("--scene", 0);
   const auto scene_name = args.value("--scene-name");
