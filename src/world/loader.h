@@ -118,8 +118,6 @@ struct LoaderServices {
   std::function<bool(Loader&)> LoadAllData;
   // Gives a computer group holding a base its commander (Bot_gc_Scripts) with that character.
   std::function<void(Loader&, platform::GameObject& group, int character_id)> add_commander;
-  // Whether the group's object carries a commander.
-  std::function<bool(const platform::GameObject& group)> has_commander;
   // The legend squad of a group at the start of a new campaign.
   std::function<void(MainScript&, int group)> Create_Legend_Squade;
   // Opens the skirmish set-up panel (IdGame 2).

@@ -1,0 +1,43 @@
+#include "world/content_store.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/assets.h"
+#include "platform/log.h"
+
+namespace karvell {
+
+ContentStore::ContentStore(platform::Engine& engine) : engine_(engine) {}
+
+std::string read_text_file(const std::filesystem::path& content_dir, std::string_view lang, std::string_view file) {
+  std::ifstream in(content_dir / "text" / lang / file, std::ios::binary);
+  if (!in) return {};
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool ContentStore::ready() {
+  if (tried_) return content_.has_value();
+  tried_ = true;
+  const std::filesystem::path dir = engine_.assets().content_dir();
+  auto loaded = load_content(dir);
+  if (!loaded.ok()) {
+    error_ = loaded.error.to_string();
+    platform::log::warn("content: " + error_);
+    return false;
+  }
+  content_ = std::move(*loaded.value);
+  auto pair = [&](std::string_view file) {
+    return TextAssetPair{read_text_file(dir, "ru", file), read_text_file(dir, "en", file)};
+  };
+  texts_.locals = pair("locals.txt");
+  texts_.items = pair("items.txt");
+  texts_.events = pair("events.txt");
+  texts_.npc = pair("npc.txt");
+  texts_.names = pair("names.txt");
+  return true;
+}
+
+}  // namespace karvell
