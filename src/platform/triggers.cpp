@@ -5,6 +5,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/log.h"
 
 namespace platform {
@@ -20,6 +24,9 @@ Body::~Body() {
 void Body::Awake() {
   world_ = &engine().triggers();
   world_->add(*this);
+  const auto siblings = gameObject().GetComponents<Body>();
+  if (siblings.size() > 1)
+    for (Body* b : siblings) b->shares_object_ = true;
 }
 
 void Body::OnDestroy() {
@@ -48,6 +55,10 @@ inline bool overlaps(float ax, float ay, float ar, float bx, float by, float br)
   return dx * dx + dy * dy < rr * rr;
 }
 
+constexpr size_t kPad = 4;
+constexpr double kCellsPerBody = 0.25;
+constexpr int kCellShift = 0;
+
 // Smallest e with 2^e >= d, for d > 0.
 int ceil_log2(float d) {
   int e = 0;
@@ -58,6 +69,7 @@ int ceil_log2(float d) {
 }  // namespace
 
 void SphereSet::clear() {
+  shared_owners = true;
   x.clear();
   y.clear();
   r.clear();
@@ -101,10 +113,12 @@ void GridPairs::build_level(const SphereSet& s, Level& L) {
   }
   L.x0 = minx;
   L.y0 = miny;
-  // A level's cells are sized to its bodies, but a sparse level spread far apart would need a
-  // huge array: coarsen until the cell count is of the order of the body count.
-  const double cap = 4.0 * static_cast<double>(n) + 16.0;
-  double cell = std::ldexp(1.0, L.exponent);
+  L.triggers = 0;
+  // Cells of a diameter, coarsened until there are a few bodies per cell: each row of cells
+  // costs more than a few extra candidates, and a level spread far apart must not need a huge
+  // array.
+  const double cap = kCellsPerBody * static_cast<double>(n) + 16.0;
+  double cell = std::ldexp(1.0, L.exponent - kCellShift);
   double w = 0, h = 0;
   for (;;) {
     w = std::floor((static_cast<double>(maxx) - minx) / cell) + 1;
@@ -129,13 +143,13 @@ void GridPairs::build_level(const SphereSet& s, Level& L) {
     ++L.start[c + 1];
   }
   for (size_t c = 0; c < cells; ++c) L.start[c + 1] += L.start[c];
-  L.x.resize(n);
-  L.y.resize(n);
-  L.r.resize(n);
-  L.trigger.resize(n);
-  L.owner.resize(n);
-  L.id.resize(n);
-  // Members are in creation order, and the scatter keeps that order within a cell.
+  constexpr float kFar = 1e38f;  // its distance squared overflows to infinity: never a hit
+  L.x.assign(n + kPad, kFar);
+  L.y.assign(n + kPad, kFar);
+  L.r.assign(n + kPad, 0.0f);
+  L.id.assign(n + kPad, 0);
+  L.trigger.assign(n + kPad, 0);
+  L.owner.assign(n + kPad, 0);
   cursor_.assign(L.start.begin(), L.start.end() - 1);
   for (size_t k = 0; k < n; ++k) {
     const uint32_t m = L.members[k];
@@ -143,52 +157,106 @@ void GridPairs::build_level(const SphereSet& s, Level& L) {
     L.x[at] = s.x[m];
     L.y[at] = s.y[m];
     L.r[at] = s.r[m];
+    L.id[at] = s.id[m];
     L.trigger[at] = s.trigger[m];
     L.owner[at] = s.owner[m];
-    L.id[at] = s.id[m];
+    L.triggers += s.trigger[m];
   }
 }
 
-void GridPairs::query(const Level& L, float qx, float qy, float qr, bool qtrig, uint64_t qowner, uint32_t qid,
-                      bool same_level, std::vector<PairKey>& out) const {
-  // The reach is widened a little so that rounding in the row and column arithmetic can only add
+template <bool kCheckTrigger, bool kCheckOwner>
+uint32_t GridPairs::scan(const Level& L, uint32_t b, uint32_t e, const Probe& q, PairKey* dst) {
+  const float* xs = L.x.data();
+  const float* ys = L.y.data();
+  const float* rs = L.r.data();
+  const uint32_t* ids = L.id.data();
+  const uint64_t high = static_cast<uint64_t>(q.id) << 32;
+  uint32_t n = 0;
+  // Hits are written without branches: many candidates are near misses, and a mispredicted
+  // branch per candidate costs more than the test. The pair's bodies are left in either order.
+  auto emit = [&](uint32_t k, uint32_t hit) {
+    if constexpr (kCheckTrigger) hit &= static_cast<uint32_t>((q.trigger | L.trigger[k]) != 0);
+    if constexpr (kCheckOwner) hit &= static_cast<uint32_t>(L.owner[k] != q.owner);
+    dst[n] = high | ids[k];
+    n += hit;
+  };
+#if defined(__SSE2__)
+  // The same arithmetic as the scalar test below, four candidates at a time.
+  const __m128 qx = _mm_set1_ps(q.x), qy = _mm_set1_ps(q.y), qr = _mm_set1_ps(q.r);
+  for (uint32_t k = b; k < e; k += 4) {
+    const __m128 dx = _mm_sub_ps(_mm_loadu_ps(xs + k), qx);
+    const __m128 dy = _mm_sub_ps(_mm_loadu_ps(ys + k), qy);
+    const __m128 rr = _mm_add_ps(_mm_loadu_ps(rs + k), qr);
+    const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+    auto m = static_cast<uint32_t>(_mm_movemask_ps(_mm_cmplt_ps(d2, _mm_mul_ps(rr, rr))));
+    if (e - k < 4) m &= (1u << (e - k)) - 1;
+    if (m == 0) continue;
+    emit(k, m & 1);
+    emit(k + 1, (m >> 1) & 1);
+    emit(k + 2, (m >> 2) & 1);
+    emit(k + 3, (m >> 3) & 1);
+  }
+#else
+  for (uint32_t k = b; k < e; ++k) {
+    const float dx = xs[k] - q.x;
+    const float dy = ys[k] - q.y;
+    const float rr = rs[k] + q.r;
+    emit(k, dx * dx + dy * dy < rr * rr ? 1u : 0u);
+  }
+#endif
+  return n;
+}
+
+void GridPairs::query(const Level& L, const Probe& q, uint32_t after, std::vector<PairKey>& out) {
+  if (!q.trigger && L.triggers == 0) return;  // two plain bodies never make a contact
+  // Rows and columns in cell units. The reach is widened a little so that rounding can only add
   // candidates, never drop one; the overlap test itself is exact.
-  const float reach = (qr + L.max_r) * 1.0001f + L.cell * 1e-3f + (std::fabs(qx) + std::fabs(qy)) * 1e-6f;
-  const float top = (qy - reach - L.y0) * L.inv_cell;
-  const float bottom = (qy + reach - L.y0) * L.inv_cell;
-  if (bottom < 0 || top >= static_cast<float>(L.h)) return;
-  const int cy0 = std::max(0, static_cast<int>(std::floor(top)));
-  const int cy1 = std::min(L.h - 1, static_cast<int>(bottom));
-  const float reach_sq = reach * reach;
+  const float reach = (q.r + L.max_r) * 1.0001f + L.cell * 1e-3f + (std::fabs(q.x) + std::fabs(q.y)) * 1e-6f;
+  const float fx = (q.x - L.x0) * L.inv_cell;
+  const float fy = (q.y - L.y0) * L.inv_cell;
+  const float rc = reach * L.inv_cell;
+  const float w = static_cast<float>(L.w), h = static_cast<float>(L.h);
+  const float top = fy - rc, bottom = fy + rc;
+  if (bottom < 0 || top >= h) return;
+  // Truncation instead of floor: the values are clamped at 0 anyway.
+  const int cy0 = top <= 0 ? 0 : static_cast<int>(top);
+  const int cy1 = bottom >= h - 1 ? L.h - 1 : static_cast<int>(bottom);
+  const float rc_sq = rc * rc;
+  const uint32_t* starts = L.start.data();
+  const int variant = (q.trigger ? 0 : 1) | (shared_owners_ ? 2 : 0);
   for (int cy = cy0; cy <= cy1; ++cy) {
-    const float band0 = L.y0 + static_cast<float>(cy) * L.cell;
-    const float band1 = band0 + L.cell;
-    const float dy = qy < band0 ? band0 - qy : (qy > band1 ? qy - band1 : 0.0f);
-    const float half_sq = reach_sq - dy * dy;
+    const auto band = static_cast<float>(cy);
+    const float dy = fy < band ? band - fy : (fy > band + 1 ? fy - band - 1 : 0.0f);
+    const float half_sq = rc_sq - dy * dy;
     if (half_sq < 0) continue;
     const float half = std::sqrt(half_sq);
-    const float left = (qx - half - L.x0) * L.inv_cell;
-    const float right = (qx + half - L.x0) * L.inv_cell;
-    if (right < 0 || left >= static_cast<float>(L.w)) continue;
-    const int cx0 = std::max(0, static_cast<int>(std::floor(left)));
-    const int cx1 = std::min(L.w - 1, static_cast<int>(right));
+    const float left = fx - half, right = fx + half;
+    if (right < 0 || left >= w) continue;
+    const int cx0 = left <= 0 ? 0 : static_cast<int>(left);
+    const int cx1 = right >= w - 1 ? L.w - 1 : static_cast<int>(right);
     const size_t row = static_cast<size_t>(cy) * static_cast<size_t>(L.w);
-    const uint32_t b = L.start[row + static_cast<size_t>(cx0)];
-    const uint32_t e = L.start[row + static_cast<size_t>(cx1) + 1];
-    for (uint32_t k = b; k < e; ++k) {
-      if (same_level && L.id[k] <= qid) continue;
-      if (!(qtrig | L.trigger[k])) continue;
-      if (!overlaps(qx, qy, qr, L.x[k], L.y[k], L.r[k])) continue;
-      if (L.owner[k] == qowner) continue;
-      const uint32_t other = L.id[k];
-      out.push_back(qid < other ? pair_key(qid, other) : pair_key(other, qid));
+    const uint32_t b = std::max(after, starts[row + static_cast<size_t>(cx0)]);
+    const uint32_t e = starts[row + static_cast<size_t>(cx1) + 1];
+    if (b >= e) continue;
+    if (count_ + (e - b) + kPad > out.size()) out.resize(std::max(out.size() * 2, count_ + (e - b) + kPad + 1024));
+    PairKey* dst = out.data() + count_;
+    switch (variant) {
+      case 0: count_ += scan<false, false>(L, b, e, q, dst); break;
+      case 1: count_ += scan<true, false>(L, b, e, q, dst); break;
+      case 2: count_ += scan<false, true>(L, b, e, q, dst); break;
+      default: count_ += scan<true, true>(L, b, e, q, dst); break;
     }
   }
 }
 
 void GridPairs::find(const SphereSet& s, std::vector<PairKey>& out) {
+  count_ = 0;
+  shared_owners_ = s.shared_owners;
   const size_t n = s.size();
-  if (n < 2) return;
+  if (n < 2) {
+    out.clear();
+    return;
+  }
   float minx = std::numeric_limits<float>::max(), miny = minx;
   float maxx = std::numeric_limits<float>::lowest(), maxy = maxx;
   for (size_t i = 0; i < n; ++i) {
@@ -197,7 +265,7 @@ void GridPairs::find(const SphereSet& s, std::vector<PairKey>& out) {
     miny = std::min(miny, s.y[i]);
     maxy = std::max(maxy, s.y[i]);
   }
-  // Cells finer than a thousandth of the scene, or coarser than twice its size, buy nothing.
+  // Levels finer than a thousandth of the scene, or coarser than twice its size, buy nothing.
   const float extent = std::max({maxx - minx, maxy - miny, 1e-6f});
   const int e_min = ceil_log2(extent) - 10;
   const int e_max = ceil_log2(extent) + 1;
@@ -226,47 +294,17 @@ void GridPairs::find(const SphereSet& s, std::vector<PairKey>& out) {
         static_cast<uint32_t>(i));
   for (int l = 0; l < count; ++l) build_level(s, levels_[static_cast<size_t>(l)]);
 
+  out.resize(std::max<size_t>(out.capacity(), 1024));
   for (int l = 0; l < count; ++l) {
     const Level& L = levels_[static_cast<size_t>(l)];
-    const size_t m = L.id.size();
-    for (size_t k = 0; k < m; ++k) {
-      const float qx = L.x[k], qy = L.y[k], qr = L.r[k];
-      const bool qt = L.trigger[k] != 0;
-      const uint64_t qo = L.owner[k];
-      const uint32_t qi = L.id[k];
-      query(L, qx, qy, qr, qt, qo, qi, true, out);
-      for (int f = 0; f < l; ++f) query(levels_[static_cast<size_t>(f)], qx, qy, qr, qt, qo, qi, false, out);
+    const auto m = static_cast<uint32_t>(L.members.size());
+    for (uint32_t k = 0; k < m; ++k) {
+      const Probe q{L.x[k], L.y[k], L.r[k], L.id[k], L.trigger[k], L.owner[k]};
+      query(L, q, k + 1, out);
+      for (int f = 0; f < l; ++f) query(levels_[static_cast<size_t>(f)], q, 0, out);
     }
   }
-}
-
-void sort_pairs(std::vector<PairKey>& keys, uint32_t id_limit, std::vector<PairKey>& scratch) {
-  const size_t n = keys.size();
-  if (n < 512) {
-    std::sort(keys.begin(), keys.end());
-    return;
-  }
-  const int bits = std::max(1, static_cast<int>(std::bit_width(std::max<uint32_t>(id_limit, 2) - 1)));
-  const int total = 2 * bits;
-  const int passes = (total + 10) / 11;
-  const int digit = (total + passes - 1) / passes;
-  const uint64_t mask = (uint64_t{1} << digit) - 1;
-  for (PairKey& k : keys) k = (static_cast<uint64_t>(pair_lo(k)) << bits) | pair_hi(k);
-  scratch.resize(n);
-  std::vector<uint32_t> count(static_cast<size_t>(mask) + 2);
-  PairKey* src = keys.data();
-  PairKey* dst = scratch.data();
-  for (int p = 0; p < passes; ++p) {
-    const int shift = p * digit;
-    std::fill(count.begin(), count.end(), 0u);
-    for (size_t i = 0; i < n; ++i) ++count[((src[i] >> shift) & mask) + 1];
-    for (size_t d = 1; d < count.size(); ++d) count[d] += count[d - 1];
-    for (size_t i = 0; i < n; ++i) dst[count[(src[i] >> shift) & mask]++] = src[i];
-    std::swap(src, dst);
-  }
-  if (src != keys.data()) std::copy(src, src + n, keys.data());
-  const uint64_t hi_mask = (uint64_t{1} << bits) - 1;
-  for (PairKey& k : keys) k = pair_key(static_cast<uint32_t>(k >> bits), static_cast<uint32_t>(k & hi_mask));
+  out.resize(count_);
 }
 
 }  // namespace trigger_detail
@@ -274,10 +312,10 @@ void sort_pairs(std::vector<PairKey>& keys, uint32_t id_limit, std::vector<PairK
 // ---- TriggerWorld ----
 
 using trigger_detail::pair_hi;
-using trigger_detail::pair_key;
 using trigger_detail::pair_lo;
 
 TriggerWorld::TriggerWorld(Engine& engine) : engine_(engine) {
+  group_.assign(1, 0);
   engine_.add_hook(Phase::Triggers, [this] { step(); });
 }
 
@@ -290,6 +328,7 @@ void TriggerWorld::add(Body& body) {
   body.index_ = static_cast<uint32_t>(bodies_.size());
   bodies_.push_back(&body);
   body_contacts_.push_back(0);
+  group_.push_back(group_.back());
 }
 
 void TriggerWorld::remove(Body& body) {
@@ -314,25 +353,17 @@ size_t TriggerWorld::contact_count() const {
 bool TriggerWorld::touching(const Body& trigger, const Body& other) const {
   if (trigger.world_ != this || other.world_ != this || trigger.index_ == other.index_) return false;
   const uint32_t lo = std::min(trigger.index_, other.index_), hi = std::max(trigger.index_, other.index_);
-  const auto key = pair_key(lo, hi);
-  auto it = std::lower_bound(contacts_.begin(), contacts_.end(), key, [](const Contact& c, uint64_t k) { return c.key < k; });
-  if (it == contacts_.end() || it->key != key || it->dead) return false;
-  return (it->reported & (trigger.index_ == lo ? 1 : 2)) != 0;
+  for (uint32_t k = group_[lo]; k < group_[lo + 1]; ++k) {
+    const Contact& c = contacts_[k];
+    if (c.hi == hi) return !c.dead && (c.reported & (trigger.index_ == lo ? 1 : 2)) != 0;
+  }
+  return false;
 }
 
 bool TriggerWorld::participates(const Body* b) const {
   if (!b || !b->alive() || !b->enabled) return false;
   const GameObject& o = b->gameObject();
   return !o.destroyed() && o.activeInHierarchy();
-}
-
-void TriggerWorld::recount() {
-  std::fill(body_contacts_.begin(), body_contacts_.end(), 0u);
-  for (const Contact& c : contacts_) {
-    if (c.dead) continue;
-    ++body_contacts_[pair_lo(c.key)];
-    ++body_contacts_[pair_hi(c.key)];
-  }
 }
 
 void TriggerWorld::compact() {
@@ -347,19 +378,26 @@ void TriggerWorld::compact() {
     bodies_[w++] = bodies_[i];
   }
   bodies_.resize(w);
-  body_contacts_.resize(w);
-  // The renumbering keeps the order, so the contacts stay sorted. Contacts of bodies that are
+  // The renumbering keeps the order, so the groups stay in order. Contacts of bodies that are
   // gone report nothing: their exits went out when they were destroyed.
   size_t k = 0;
   for (const Contact& c : contacts_) {
-    const uint32_t lo = remap[pair_lo(c.key)], hi = remap[pair_hi(c.key)];
+    const uint32_t lo = remap[c.lo], hi = remap[c.hi];
     if (c.dead || lo == kGone || hi == kGone) continue;
     Contact moved = c;
-    moved.key = pair_key(lo, hi);
+    moved.lo = lo;
+    moved.hi = hi;
     contacts_[k++] = moved;
   }
   contacts_.resize(k);
-  recount();
+  group_.assign(w + 1, 0);
+  body_contacts_.assign(w, 0);
+  for (const Contact& c : contacts_) {
+    ++group_[c.lo + 1];
+    ++body_contacts_[c.lo];
+    ++body_contacts_[c.hi];
+  }
+  for (size_t i = 0; i < w; ++i) group_[i + 1] += group_[i];
 }
 
 void TriggerWorld::step() {
@@ -369,11 +407,13 @@ void TriggerWorld::step() {
 
   const size_t n = bodies_.size();
   set_.clear();
+  set_.shared_owners = false;
   trigger_of_.assign(n, 0);
   generation_of_.resize(n);
   for (size_t i = 0; i < n; ++i) {
     const Body* b = bodies_[i];
     if (!participates(b)) continue;
+    set_.shared_owners |= b->shares_object_;
     const Vec2 p = b->center();
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(b->radius)) {
       log::warn_once("trigger-nonfinite", "a trigger body with a non-finite position or radius meets nothing");
@@ -384,63 +424,84 @@ void TriggerWorld::step() {
     generation_of_[i] = b->generation_;
   }
 
-  pairs_.clear();
   if (reference_pairs_) {
+    pairs_.clear();
     trigger_detail::all_pairs(set_, pairs_);
   } else {
     grid_.find(set_, pairs_);
-    trigger_detail::sort_pairs(pairs_, static_cast<uint32_t>(n), sort_scratch_);
   }
-
-  // Merge the held contacts with the pairs found now; both are sorted by key.
-  exits_.clear();
-  enters_.clear();
-  next_contacts_.clear();
-  auto push_exits = [&](uint64_t key, uint8_t bits) {
-    if (bits & 1) exits_.push_back({0, pair_lo(key), pair_hi(key), 1});
-    if (bits & 2) exits_.push_back({0, pair_hi(key), pair_lo(key), 2});
-  };
-  auto push_contact = [&](uint64_t key, uint8_t kept, uint8_t wanted) {
-    const uint32_t lo = pair_lo(key), hi = pair_hi(key);
-    const auto index = static_cast<uint32_t>(next_contacts_.size());
-    next_contacts_.push_back({key, generation_of_[lo], generation_of_[hi], kept, false});
-    const uint8_t fresh = wanted & static_cast<uint8_t>(~kept);
-    if (fresh & 1) enters_.push_back({index, lo, hi, 1});
-    if (fresh & 2) enters_.push_back({index, hi, lo, 2});
-  };
-  size_t a = 0, p = 0;
-  while (a < contacts_.size() || p < pairs_.size()) {
-    if (a < contacts_.size() && contacts_[a].dead) { ++a; continue; }
-    const bool has_old = a < contacts_.size();
-    const bool has_new = p < pairs_.size();
-    if (has_old && (!has_new || contacts_[a].key < pairs_[p])) {
-      push_exits(contacts_[a].key, contacts_[a].reported);
-      ++a;
-    } else if (has_new && (!has_old || pairs_[p] < contacts_[a].key)) {
-      const uint64_t key = pairs_[p++];
-      push_contact(key, 0, static_cast<uint8_t>(trigger_of_[pair_lo(key)] | (trigger_of_[pair_hi(key)] << 1)));
-    } else {
-      const Contact& c = contacts_[a++];
-      const uint64_t key = pairs_[p++];
-      const uint32_t lo = pair_lo(key), hi = pair_hi(key);
-      const auto wanted = static_cast<uint8_t>(trigger_of_[lo] | (trigger_of_[hi] << 1));
-      if (c.gen_lo == generation_of_[lo] && c.gen_hi == generation_of_[hi]) {
-        // A body that stopped being a trigger (or became one) ends or starts its side only.
-        push_exits(key, c.reported & static_cast<uint8_t>(~wanted));
-        push_contact(key, c.reported & wanted, wanted);
-      } else {
-        // Switched off and on since the last step: a new contact.
-        push_exits(key, c.reported);
-        push_contact(key, 0, wanted);
-      }
-    }
-  }
-  contacts_.swap(next_contacts_);
-  recount();
-
+  merge();
   dispatch(exits_, false);
   dispatch(enters_, true);
   in_step_ = false;
+}
+
+void TriggerWorld::merge() {
+  const size_t n = bodies_.size();
+  // The pairs, grouped by their earlier body (a counting sort; the order within a group does
+  // not matter).
+  pair_group_.assign(n + 1, 0);
+  for (uint64_t key : pairs_) ++pair_group_[std::min(pair_lo(key), pair_hi(key)) + 1];
+  for (size_t i = 0; i < n; ++i) pair_group_[i + 1] += pair_group_[i];
+  pair_hi_.resize(pairs_.size());
+  next_group_.assign(pair_group_.begin(), pair_group_.end() - 1);  // write cursors for now
+  for (uint64_t key : pairs_) {
+    const uint32_t a = pair_lo(key), b = pair_hi(key);
+    pair_hi_[next_group_[std::min(a, b)]++] = std::max(a, b);
+  }
+
+  // Group by group: mark last step's partners, then match this step's against them.
+  exits_.clear();
+  enters_.clear();
+  next_contacts_.clear();
+  next_group_.assign(n + 1, 0);
+  stamp_.assign(n, 0);
+  body_contacts_.assign(n, 0);
+  auto by_pair = [](const Event& a, const Event& b) { return a.hi != b.hi ? a.hi < b.hi : a.bit < b.bit; };
+  for (uint32_t lo = 0; lo < n; ++lo) {
+    const uint32_t old_begin = group_[lo], old_end = group_[lo + 1];
+    const uint32_t new_begin = pair_group_[lo], new_end = pair_group_[lo + 1];
+    const size_t exits_before = exits_.size(), enters_before = enters_.size();
+    for (uint32_t k = old_begin; k < old_end; ++k)
+      if (!contacts_[k].dead) stamp_[contacts_[k].hi] = k + 1;
+    for (uint32_t k = new_begin; k < new_end; ++k) {
+      const uint32_t hi = pair_hi_[k];
+      const auto wanted = static_cast<uint8_t>(trigger_of_[lo] | (trigger_of_[hi] << 1));
+      uint8_t kept = 0;
+      if (const uint32_t old = stamp_[hi]) {
+        stamp_[hi] = 0;
+        const Contact& c = contacts_[old - 1];
+        // Switched off and on since the last step: a new contact. Otherwise a body that stopped
+        // being a trigger (or became one) ends or starts its own side only.
+        if (c.gen_lo == generation_of_[lo] && c.gen_hi == generation_of_[hi]) kept = c.reported & wanted;
+        const uint8_t gone = c.reported & static_cast<uint8_t>(~kept);
+        if (gone & 1) exits_.push_back({lo, hi, 1, 0});
+        if (gone & 2) exits_.push_back({lo, hi, 2, 0});
+      }
+      const auto index = static_cast<uint32_t>(next_contacts_.size());
+      next_contacts_.push_back({lo, hi, generation_of_[lo], generation_of_[hi], kept, false});
+      ++body_contacts_[lo];
+      ++body_contacts_[hi];
+      const uint8_t fresh = wanted & static_cast<uint8_t>(~kept);
+      if (fresh & 1) enters_.push_back({lo, hi, 1, index});
+      if (fresh & 2) enters_.push_back({lo, hi, 2, index});
+    }
+    for (uint32_t k = old_begin; k < old_end; ++k) {
+      const Contact& c = contacts_[k];
+      if (c.dead || stamp_[c.hi] != k + 1) continue;  // matched above, or gone already
+      stamp_[c.hi] = 0;
+      if (c.reported & 1) exits_.push_back({lo, c.hi, 1, 0});
+      if (c.reported & 2) exits_.push_back({lo, c.hi, 2, 0});
+    }
+    next_group_[lo + 1] = static_cast<uint32_t>(next_contacts_.size());
+    // Callbacks go out in the creation order of the pairs, the earlier body's side first.
+    if (exits_.size() - exits_before > 1)
+      std::sort(exits_.begin() + static_cast<std::ptrdiff_t>(exits_before), exits_.end(), by_pair);
+    if (enters_.size() - enters_before > 1)
+      std::sort(enters_.begin() + static_cast<std::ptrdiff_t>(enters_before), enters_.end(), by_pair);
+  }
+  contacts_.swap(next_contacts_);
+  group_.swap(next_group_);
 }
 
 void TriggerWorld::dispatch(const std::vector<Event>& events, bool enter) {
@@ -451,14 +512,16 @@ void TriggerWorld::dispatch(const std::vector<Event>& events, bool enter) {
     if (enter) {
       if (ev.contact >= contacts_.size()) continue;
       Contact& c = contacts_[ev.contact];
-      const uint32_t lo = pair_lo(c.key), hi = pair_hi(c.key);
-      if (c.dead || !participates(bodies_[lo]) || !participates(bodies_[hi])) continue;
-      if (bodies_[lo]->generation_ != c.gen_lo || bodies_[hi]->generation_ != c.gen_hi) continue;
+      if (c.dead || !participates(bodies_[c.lo]) || !participates(bodies_[c.hi])) continue;
+      if (bodies_[c.lo]->generation_ != c.gen_lo || bodies_[c.hi]->generation_ != c.gen_hi) continue;
       c.reported |= ev.bit;
-    } else if (!bodies_[ev.self] || !bodies_[ev.other]) {
+    } else if (!bodies_[ev.lo] || !bodies_[ev.hi]) {
       continue;
     }
-    deliver(ev.self, ev.other, enter);
+    if (ev.bit == 1)
+      deliver(ev.lo, ev.hi, enter);
+    else
+      deliver(ev.hi, ev.lo, enter);
   }
 }
 
@@ -490,17 +553,19 @@ void TriggerWorld::body_destroyed(Body& body) {
   std::vector<Event> events;
   for (Contact& c : contacts_) {
     if (c.dead) continue;
-    const uint32_t lo = pair_lo(c.key), hi = pair_hi(c.key);
-    const Body* bl = bodies_[lo];
-    const Body* bh = bodies_[hi];
+    const Body* bl = bodies_[c.lo];
+    const Body* bh = bodies_[c.hi];
     if (bl && bl->alive() && bh && bh->alive()) continue;
-    if (c.reported & 1) events.push_back({0, lo, hi, 1});
-    if (c.reported & 2) events.push_back({0, hi, lo, 2});
+    if (c.reported & 1) events.push_back({c.lo, c.hi, 1, 0});
+    if (c.reported & 2) events.push_back({c.lo, c.hi, 2, 0});
     c.dead = true;
     c.reported = 0;
-    --body_contacts_[lo];
-    --body_contacts_[hi];
+    --body_contacts_[c.lo];
+    --body_contacts_[c.hi];
   }
+  std::sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
+    return a.lo != b.lo ? a.lo < b.lo : (a.hi != b.hi ? a.hi < b.hi : a.bit < b.bit);
+  });
   dispatch(events, false);
 }
 

@@ -53,6 +53,7 @@ class Body final : public Component {
   TriggerWorld* world_ = nullptr;
   uint32_t index_ = 0;       // place in the world's creation-ordered list
   uint32_t generation_ = 0;  // bumped on every switch-on
+  bool shares_object_ = false;  // another body sits on the same object
 };
 
 // Internals shared by the service, its tests and the benchmark.
@@ -64,6 +65,8 @@ struct SphereSet {
   std::vector<uint8_t> trigger;
   std::vector<uint64_t> owner;  // the object's id: bodies on one object never meet
   std::vector<uint32_t> id;     // the body's place in creation order, increasing
+  // False when no two bodies share an object, which spares the pair finding a test.
+  bool shared_owners = true;
 
   void clear();
   void add(float px, float py, float radius, bool is_trigger, uint64_t owner_id, uint32_t body_id);
@@ -75,45 +78,56 @@ using PairKey = uint64_t;
 constexpr PairKey pair_key(uint32_t lo, uint32_t hi) { return (static_cast<uint64_t>(lo) << 32) | hi; }
 constexpr uint32_t pair_lo(PairKey k) { return static_cast<uint32_t>(k >> 32); }
 constexpr uint32_t pair_hi(PairKey k) { return static_cast<uint32_t>(k); }
+// The same pair with the earlier body first.
+constexpr PairKey ordered(PairKey k) { return pair_lo(k) < pair_hi(k) ? k : pair_key(pair_hi(k), pair_lo(k)); }
 
-// The reference: every pair tested. Appends the pairs in ascending key order.
+// The reference: every pair tested. Appends the pairs, in ascending order.
 void all_pairs(const SphereSet& set, std::vector<PairKey>& out);
 
-// A hierarchy of uniform grids. Bodies are grouped into levels by radius, each level with a cell
-// size of the next power of two at or above its bodies' diameter, and each body goes into the
-// one cell of its centre. A body looks for partners in its own level (only later bodies, so
-// each pair is seen once) and in the finer levels, over the cell rows its disc can reach; pairs
-// across levels are thus found once, from the larger body's side, which keeps the many small
-// bodies from scanning the few large ones. Appends the pairs in no particular order.
+// A hierarchy of uniform grids. Bodies are grouped into levels by radius (a level per power of
+// two of the diameter) and each body goes into the one cell of its centre; a level's cells start
+// at its largest diameter and grow until they hold a few bodies each. A body looks for partners
+// over the cell rows its disc can reach: in its own level only among the bodies after it in the
+// level's cell order, and in the finer levels. So every pair is tested once, pairs across levels
+// from the larger body's side, and the many small bodies never scan the few large ones; a plain
+// body skips levels without triggers.
+// Replaces `out` with the pairs, in no particular order, each with its two bodies in either order.
 class GridPairs {
  public:
   void find(const SphereSet& set, std::vector<PairKey>& out);
 
  private:
   struct Level {
-    int exponent = 0;  // cell size 2^exponent before any coarsening
+    int exponent = 0;  // diameters up to 2^exponent
     float cell = 1, inv_cell = 1, x0 = 0, y0 = 0, max_r = 0;
     int w = 0, h = 0;
+    uint32_t triggers = 0;
     std::vector<uint32_t> members;  // indices into the set
-    std::vector<uint32_t> start;    // w*h + 1 offsets into the sorted arrays
-    std::vector<float> x, y, r;     // sorted by cell
-    std::vector<uint8_t> trigger;
+    std::vector<uint32_t> start;    // w*h + 1 offsets into the arrays below
+    // Sorted by cell, with a few far-away entries after the end so that candidates can be read
+    // four at a time.
+    std::vector<float> x, y, r;
+    std::vector<uint32_t> id, trigger;
     std::vector<uint64_t> owner;
-    std::vector<uint32_t> id;
+  };
+  struct Probe {
+    float x, y, r;
+    uint32_t id, trigger;
+    uint64_t owner;
   };
   void build_level(const SphereSet& set, Level& level);
-  void query(const Level& level, float qx, float qy, float qr, bool qtrig, uint64_t qowner, uint32_t qid,
-             bool same_level, std::vector<PairKey>& out) const;
+  // `after`: in the probe's own level, only bodies at sorted positions from `after` on count.
+  void query(const Level& level, const Probe& q, uint32_t after, std::vector<PairKey>& out);
+  template <bool kCheckTrigger, bool kCheckOwner>
+  static uint32_t scan(const Level& level, uint32_t begin, uint32_t end, const Probe& q, PairKey* out);
 
   std::vector<Level> levels_;
   std::vector<int> level_of_exponent_;
   std::vector<uint32_t> scratch_cell_, cursor_;
   std::vector<int> exponent_of_;
+  size_t count_ = 0;  // pairs written into the output
+  bool shared_owners_ = true;
 };
-
-// Sorts pair keys whose halves are below `id_limit` (a radix sort: the lists are long and the
-// keys short).
-void sort_pairs(std::vector<PairKey>& keys, uint32_t id_limit, std::vector<PairKey>& scratch);
 
 }  // namespace trigger_detail
 
@@ -134,23 +148,26 @@ class TriggerWorld : public Service {
 
   // Tests and the benchmark compare the grid with the all-pairs reference.
   void use_reference_pairs(bool on) { reference_pairs_ = on; }
-  // The pairs found by the last step (overlapping, participating), ascending.
+  // The overlapping pairs of participating bodies found by the last step, in no particular order
+  // and each in either order (see trigger_detail::ordered).
   const std::vector<trigger_detail::PairKey>& last_pairs() const { return pairs_; }
 
   void on_scene_unloaded() override;
 
  private:
   friend class Body;
+  // Contacts are grouped by their earlier body (in creation order); within a group the order is
+  // whatever the pair finding gave. Callbacks are sorted, contacts need not be.
   struct Contact {
-    trigger_detail::PairKey key;
+    uint32_t lo, hi;
     uint32_t gen_lo, gen_hi;
     uint8_t reported;  // bit 0: the earlier body has reported enter, bit 1: the later one
-    bool dead;         // its exits were reported while a body was destroyed
+    bool dead;         // its exits were reported while a body was being destroyed
   };
   struct Event {
+    uint32_t lo, hi;
+    uint8_t bit;       // which side reports: 1 the earlier body, 2 the later
     uint32_t contact;  // index into contacts_, for enters
-    uint32_t self, other;
-    uint8_t bit;
   };
 
   void add(Body& body);
@@ -158,20 +175,21 @@ class TriggerWorld : public Service {
   void body_destroyed(Body& body);
   void compact();
   bool participates(const Body* b) const;
-  void recount();
+  void merge();
   void dispatch(const std::vector<Event>& events, bool enter);
   void deliver(uint32_t self, uint32_t other, bool enter);
 
   Engine& engine_;
-  std::vector<Body*> bodies_;  // creation order; null where a body is gone
+  std::vector<Body*> bodies_;            // creation order; null where a body is gone
   std::vector<uint32_t> body_contacts_;  // contacts referring to each body
   bool has_holes_ = false;
   bool in_step_ = false;
   bool reference_pairs_ = false;
-  std::vector<Contact> contacts_;  // ascending keys
-  std::vector<Contact> next_contacts_;
-  std::vector<trigger_detail::PairKey> pairs_, sort_scratch_;
-  std::vector<uint8_t> trigger_of_;    // per body, at this step
+  std::vector<Contact> contacts_, next_contacts_;
+  std::vector<uint32_t> group_, next_group_;  // bodies + 1 offsets into the contacts, by earlier body
+  std::vector<trigger_detail::PairKey> pairs_;
+  std::vector<uint32_t> pair_group_, pair_hi_, stamp_;
+  std::vector<uint8_t> trigger_of_;  // per body, at this step
   std::vector<uint32_t> generation_of_;
   std::vector<Event> exits_, enters_;
   trigger_detail::SphereSet set_;

@@ -385,8 +385,9 @@ TEST(TriggerPairsTest, GridFindsExactlyTheReferencePairsOnRandomMovingScenes) {
       std::vector<td::PairKey> ref, found;
       td::all_pairs(s, ref);
       grid.find(s, found);
-      std::vector<td::PairKey> scratch;
-      td::sort_pairs(found, static_cast<uint32_t>(2 * n + 2), scratch);
+      ASSERT_TRUE(std::is_sorted(ref.begin(), ref.end()));
+      for (td::PairKey& k : found) k = td::ordered(k);
+      std::sort(found.begin(), found.end());
       ASSERT_EQ(found, ref) << "scene " << scene << " frame " << frame;
       ASSERT_TRUE(std::adjacent_find(found.begin(), found.end()) == found.end()) << "a pair found twice";
       for (size_t i = 0; i < s.size(); ++i) {
@@ -394,23 +395,6 @@ TEST(TriggerPairsTest, GridFindsExactlyTheReferencePairsOnRandomMovingScenes) {
         s.y[i] += movers[i].vy;
       }
     }
-  }
-}
-
-TEST(TriggerPairsTest, RadixSortMatchesStdSort) {
-  std::mt19937 rng(3);
-  for (uint32_t limit : {2u, 3u, 1000u, 2200u, 70000u, 5000000u}) {
-    std::uniform_int_distribution<uint32_t> id(0, limit - 1);
-    std::vector<td::PairKey> keys;
-    for (int i = 0; i < 5000; ++i) {
-      uint32_t a = id(rng), b = id(rng);
-      keys.push_back(td::pair_key(std::min(a, b), std::max(a, b)));
-    }
-    auto expected = keys;
-    std::sort(expected.begin(), expected.end());
-    std::vector<td::PairKey> scratch;
-    td::sort_pairs(keys, limit, scratch);
-    EXPECT_EQ(keys, expected) << limit;
   }
 }
 
