@@ -1,0 +1,145 @@
+#include "sim_fixture.h"
+
+#include <algorithm>
+
+#include "platform/engine.h"
+#include "platform/render/scene_renderers.h"
+#include "platform/triggers.h"
+#include "sim/messages.h"
+#include "sim/seams.h"
+#include "sim/sim_templates.h"
+
+namespace karvell::testing {
+
+using platform::GameObject;
+
+SimSector::SimSector(const SectorSpec& spec, uint64_t seed) : h(seed) {
+  register_sim_templates();
+  main_script_services() = {};
+  platform::Scene& sc = scene();
+
+  GameObject* map = sc.Create("Map");
+  GameObject* night = sc.Create("m_NightObjects", map);
+  night->SetActive(false);
+  GameObject* picture = sc.Create("MapPicture", map);
+  picture->tag = "Maptextures";
+  picture->AddComponent<platform::SpriteRenderer>()->sprite = "maps/test";
+  sc.Create("m_Squades", map);
+  GameObject* container = sc.Create("m_Locals", map);
+
+  GameObject* loader_object = sc.Create("Loader");
+  loader = loader_object->AddComponent<Loader>();
+  loader->enabled = false;  // its start-up is not what these tests are about
+  Loader::lngc = loader;
+  loader->IdGroup = spec.player;
+  loader->IdGame = spec.game_mode;
+  loader->skill = spec.skill;
+  const int money[3] = {5000, 7500, 2500}, exp[3] = {90, 100, 75};
+  loader->money4local = money[std::clamp(spec.skill, 0, 2)];
+  loader->exp4local = exp[std::clamp(spec.skill, 0, 2)];
+  loader->AdInfFCapt = spec.locals > 3 ? 3000 / (spec.locals - 3) : 3000;
+  loader->MapCnvs = map;
+  loader->m_NightObject = night;
+  for (int n = 0; n < 400; ++n) loader->EventsText.push_back(ev(n));
+  for (int s = 0; s < 18; ++s) loader->SectorsName.push_back("Sector" + std::to_string(s));
+
+  for (int i = 0; i < spec.locals; ++i) {
+    GameObject* o = sc.Create("local_" + std::to_string(i), container);
+    o->tag = "local";
+    o->localPosition = local_position(i);
+    auto* marker = o->AddComponent<platform::SpriteRenderer>();
+    auto* local = o->AddComponent<Local_Scripts>();
+    local->LocalId = i;
+    local->NameLocal = "Local" + std::to_string(i);
+    local->IdGpCapture = i < static_cast<int>(spec.owners.size()) ? spec.owners[static_cast<size_t>(i)] : kNone;
+    local->marker = marker;
+    auto* sphere = o->AddComponent<platform::Body>();
+    sphere->is_trigger = true;
+    sphere->radius = 20;
+    loader->LocalsArray.emplace_back(o);
+    locals.push_back(local);
+  }
+
+  GameObject* main = make_main_script(sc, nullptr, nullptr);
+  msc = main->GetComponent<MainScript>();
+  Loader::msc = msc;
+  loader->MS = main;
+  loader->GameUI = engine().ui().canvas();
+  msc->load_default_groups_relatives();
+  msc->MGC = msc->AllGC[static_cast<size_t>(spec.player)];
+
+  for (Local_Scripts* local : locals) {
+    if (local->IdGpCapture == kNone) continue;
+    msc->group(local->IdGpCapture)->LocalCapture += 1;
+  }
+  for (int b : spec.bases) {
+    Local_Scripts* local = locals[static_cast<size_t>(b)];
+    local->Base = 1;
+    msc->group(local->IdGpCapture)->BaseLocal = &local->gameObject();
+  }
+  h.step_frames(1);
+}
+
+SimSector::~SimSector() {
+  main_script_services() = {};
+  Loader::reset_static_refs();
+}
+
+Squade_Scripts* SimSector::make_squad(int g, platform::Vec2 at, int count) {
+  GameObject* object = scene().Create("squad", scene().Find("Map/m_Squades"));
+  object->tag = std::string(kTagSquad);
+  auto* squad = object->AddComponent<Squade_Scripts>();
+  squad->GroupId = g;
+  squad->GC = msc->AllGC[static_cast<size_t>(g)];
+  squad->RelSq = msc->GetRelSq(g);
+  for (int i = 0; i < count; ++i) {
+    GameObject* wo = scene().Create("warrior_" + std::to_string(i), object);
+    wo->tag = std::string(kTagWarriorObject);
+    wo->localPosition = at;
+    auto* w = wo->AddComponent<Warrior_Scripts>();
+    GameObject* body_object = scene().Create("body", wo);
+    body_object->tag = std::string(kTagWarriorBody);
+    body_object->AddComponent<platform::Body>()->radius = 3;
+    squad->set_warrior(i, w);
+  }
+  return squad;
+}
+
+void SimSector::move_squad(Squade_Scripts& squad, platform::Vec2 at) {
+  for (Warrior_Scripts* w : squad.living_warriors()) w->gameObject().localPosition = at;
+}
+
+void SimSector::tick_minute() {
+  msc->timeMinute = msc->TimGameMin;
+  h.step_frames(1);
+}
+
+std::vector<GameObject*> SimSector::objects_named(const std::string& name) {
+  std::vector<GameObject*> out;
+  for (GameObject* o : scene().objects())
+    if (!o->destroyed() && o->name == name) out.push_back(o);
+  return out;
+}
+
+std::vector<std::string> SimSector::fast_texts() {
+  std::vector<std::string> out;
+  for (GameObject* o : objects_named("FastMessage"))
+    if (auto* m = o->GetComponent<Message_Scripts>(); m && m->t_message) out.push_back(m->t_message->text);
+  return out;
+}
+
+float ScriptedRandom::value() {
+  if (values.empty()) return 0;
+  const float v = values[std::min(vi_, values.size() - 1)];
+  ++vi_;
+  return v;
+}
+
+int ScriptedRandom::Range(int min, int max) {
+  if (integers.empty()) return min;
+  const int v = integers[std::min(ii_, integers.size() - 1)];
+  ++ii_;
+  return std::clamp(v, min, max);
+}
+
+}  // namespace karvell::testing
