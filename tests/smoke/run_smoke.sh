@@ -13,6 +13,9 @@ shot="$out/screenshot.png"
 rm -f "$shot"
 
 export SDL_AUDIODRIVER=dummy
+# In a sanitizer build, the X server's GL and D-Bus libraries leave allocations behind at exit
+# that are none of the game's; the unit tests check the game's own memory.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 export KARVELL_DATA_DIR="$data"
 args=(--seed 1 --screenshot "$shot" --screenshot-after 2)
 if command -v xvfb-run >/dev/null 2>&1; then

@@ -213,7 +213,11 @@ int run_window(Engine& engine, const WindowOptions& options) {
   }
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  // SDL goes as a whole (its helpers, such as the D-Bus connection, only leave with SDL_Quit), so
+  // the mixer goes first; anything still playing sound after the window is gone plays silently.
+  if (options.audio)
+    engine.audio().set_backend(std::make_unique<NullAudioBackend>([&engine] { return engine.time.unscaledTime; }));
+  SDL_Quit();
   return status;
 }
 
