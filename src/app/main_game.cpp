@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "app/cli.h"
+#include "app/dev_options.h"
 #include "game/game.h"
 #include "platform/engine.h"
 #include "platform/sdl/window.h"
@@ -17,6 +18,10 @@ constexpr const char* kHelp = R"(usage: karvell [options]
   --screenshot-after T    seconds before that screenshot (default 2)
   --help                  this text
 
+Development: start a sector without the main menu (the record prepared as the menu would):
+)";
+
+constexpr const char* kHelpControls = R"(
 Controls: mouse or touch; F11 fullscreen, F12 screenshot, Escape back.
 )";
 
@@ -26,7 +31,14 @@ int main(int argc, char** argv) {
   karvell::cli::Args args(argc, argv);
   if (args.flag("--help") || args.flag("-h")) {
     std::fputs(kHelp, stdout);
+    std::fputs(karvell::cli::kSectorOptionsHelp, stdout);
+    std::fputs(kHelpControls, stdout);
     return 0;
+  }
+  const auto sector_options = karvell::cli::read_sector_options(args);
+  if (!sector_options.error.empty()) {
+    std::fprintf(stderr, "karvell: %s (see --help)\n", sector_options.error.c_str());
+    return 2;
   }
   platform::sdl::WindowOptions window;
   const int scene = args.number<int>("--scene", 0);
@@ -52,8 +64,17 @@ int main(int argc, char** argv) {
   options.seed = seed ? seed_value : static_cast<uint64_t>(std::time(nullptr));
   platform::Engine engine(options);
   karvell::register_scenes(engine);
-  if (!engine.LoadSceneNow(scene)) {
-    std::fprintf(stderr, "karvell: no scene %d\n", scene);
+  int scene_to_load = scene;
+  if (sector_options.kind != karvell::cli::SectorOptions::Kind::None) {
+    const auto start = karvell::cli::prepare_sector_start(engine, sector_options);
+    if (!start.ok()) {
+      std::fprintf(stderr, "karvell: %s\n", start.error.c_str());
+      return 2;
+    }
+    scene_to_load = start.scene;
+  }
+  if (!engine.LoadSceneNow(scene_to_load)) {
+    std::fprintf(stderr, "karvell: no scene %d\n", scene_to_load);
     return 2;
   }
   return platform::sdl::run_window(engine, window);

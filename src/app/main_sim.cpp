@@ -7,9 +7,12 @@
 #include <random>
 
 #include "app/cli.h"
+#include "app/dev_options.h"
 #include "game/game.h"
 #include "game/world_dump.h"
+#include "persistence/pref_keys.h"
 #include "platform/engine.h"
+#include "platform/prefs.h"
 #include "world/content.h"
 #include "world/content_check.h"
 
@@ -26,7 +29,7 @@ status is 0 when there is none, 1 otherwise. DIR defaults to KARVELL_CONTENT_DIR
 source tree's content/.
 
 options:
-  --scene N          scene index to load (default 0)
+  --scene N          scene index to load (default 0; sector s is scene s + 1)
   --scene-name NAME  scene to load by name instead of index
   --seed S           seed of the game's random generator (default 1)
   --seconds T        real seconds to simulate (default 0: dump right after loading)
@@ -36,11 +39,21 @@ options:
                      removed at the end. KARVELL_DATA_DIR is ignored unless given here.
   --out FILE         write the dump to FILE instead of standard output
   --compact          one-line JSON instead of indented
+  --lang L           store the interface language first: 0 Russian, 1 English
   --help             this text
+
+Starting a sector as the main menu would (instead of --scene):
+)";
+
+constexpr const char* kHelpDump = R"(
 
 The dump holds "clock" (game and real time, speed, frame count), "scene" (index, name),
 a section per game subsystem, and "objects": every active scene object with its id, name,
-tag, path, parent id and map position (canvas units; ground x,z times 460/7).
+tag, path, parent id and map position (canvas units; ground x,z times 460/7). In a sector:
+"sector" (the loader's start-up values), "groups" (money, level, exp, LocalCapture,
+WarriorInSector, Open, relation row, base, commander), "locals" (owner, base, status,
+protect, exit shown), "save" (the save record's counters, visited sectors, save files),
+"game_clock", "history", "messages", "influence" and "captures".
 Exit status: 0 on success, 2 on a usage error, 1 when the scene cannot be loaded.
 )";
 
@@ -72,6 +85,8 @@ int main(int argc, char** argv) {
   karvell::cli::Args args(argc, argv);
   if (args.flag("--help") || args.flag("-h")) {
     std::fputs(kHelp, stdout);
+    std::fputs(karvell::cli::kSectorOptionsHelp, stdout);
+    std::fputs(kHelpDump, stdout);
     return 0;
   }
   if (auto command = args.command()) {
@@ -80,6 +95,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int scene = args.number<int>("--scene", 0);
+  const auto sector_options = karvell::cli::read_sector_options(args);
+  const auto lang = args.value("--lang");
   const auto scene_name = args.value("--scene-name");
   const uint64_t seed = args.number<uint64_t>("--seed", 1);
   const double seconds = args.number<double>("--seconds", 0.0);
@@ -88,6 +105,14 @@ int main(int argc, char** argv) {
   const auto data_dir = args.value("--data-dir");
   const auto out_path = args.value("--out");
   const bool compact = args.flag("--compact");
+  if (!sector_options.error.empty()) {
+    std::fprintf(stderr, "karvell-sim: %s (see --help)\n", sector_options.error.c_str());
+    return 2;
+  }
+  if (lang && *lang != "0" && *lang != "1") {
+    std::fprintf(stderr, "karvell-sim: --lang must be 0 or 1 (see --help)\n");
+    return 2;
+  }
   if (auto err = args.error(); !err.empty()) {
     std::fprintf(stderr, "karvell-sim: %s (see --help)\n", err.c_str());
     return 2;
@@ -115,12 +140,26 @@ int main(int argc, char** argv) {
   platform::Engine engine(options);
   karvell::register_scenes(engine);
   engine.time.timeScale = speed;
-  const bool loaded = scene_name ? (engine.LoadScene(*scene_name) && (engine.step(0), true)) : engine.LoadSceneNow(scene);
+  if (lang) engine.prefs().SetInt(karvell::pref::lang_id, *lang == "1" ? 1 : 0);
+  int scene_to_load = scene;
+  if (sector_options.kind != karvell::cli::SectorOptions::Kind::None) {
+    const auto start = karvell::cli::prepare_sector_start(engine, sector_options);
+    if (!start.ok()) {
+      std::fprintf(stderr, "karvell-sim: %s\n", start.error.c_str());
+      return 1;
+    }
+    scene_to_load = start.scene;
+  }
+  const bool loaded = scene_name ? (engine.LoadScene(*scene_name) && (engine.step(0), true)) : engine.LoadSceneNow(scene_to_load);
   if (!loaded) {
     std::fprintf(stderr, "karvell-sim: cannot load scene %s\n",
-                 scene_name ? scene_name->c_str() : std::to_string(scene).c_str());
+                 scene_name ? scene_name->c_str() : std::to_string(scene_to_load).c_str());
     return 1;
   }
+  // A sector's loader starts in the scene's first frame; a frame of no time runs it.
+  if (!scene_name) engine.step(0);
+  // The start-up sets its own game speed; a speed asked for on the command line wins.
+  if (speed != 1.0f) engine.time.timeScale = speed;
   engine.run_for(seconds, dt);
 
   const auto dump = karvell::dump_world(engine).dump(compact ? -1 : 2);

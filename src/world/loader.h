@@ -125,6 +125,8 @@ struct LoaderServices {
   // The camera controller of the main camera: enabled at start-up, told where to look (ground).
   std::function<void(Loader&)> enable_camera_controller;
   std::function<void(Loader&, platform::Vec3 ground)> camera_look_at;
+  // A click on a local's marker selects it in the interface.
+  std::function<void(Local_Scripts&)> select_local;
   // The in-game interface of a sector, when its template exists; `ui` is its object.
   std::function<void(Loader&, platform::GameObject& ui)> attach_interface;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/demo_scene.h"
+#include "game/game.h"
 #include "harness/harness.h"
 #include "platform/nav.h"
 #include "platform/render/scene_renderers.h"
@@ -14,7 +15,7 @@ using platform::Vec2;
 struct DemoScene : ::testing::Test {
   karvell::testing::Harness h{3, /*with_game_scenes=*/true};
   void SetUp() override {
-    ASSERT_TRUE(h.load_scene(0));
+    ASSERT_TRUE(h.load_scene(karvell::kDemoSceneIndex));
     h.step_frames(2);
   }
 };
