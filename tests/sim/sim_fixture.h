@@ -9,6 +9,7 @@
 #include "harness/harness.h"
 #include "platform/random.h"
 #include "sim/main_script.h"
+#include "sim/seams.h"
 #include "units/squade.h"
 #include "units/warrior.h"
 #include "world/loader.h"
@@ -57,6 +58,26 @@ class SimSector {
   std::vector<std::string> fast_texts();
 
   static std::string ev(int n) { return "ev" + std::to_string(n); }
+};
+
+// A commander that counts what it is told.
+class CountingCommander : public GroupCommander {
+ public:
+  int checks = 0, helps = 0, finishes = 0, states = 0;
+  int last_target = -1;
+  void call_help_to_point(platform::GameObject&) override { ++helps; }
+  void squade_finish_capture(int target) override {
+    ++finishes;
+    last_target = target;
+  }
+  void update_group_state() override { ++states; }
+  void check_squades() override { ++checks; }
+};
+
+class CountingQueue : public TrainingQueue {
+ public:
+  int cancelled = 0;
+  void CancelledAll() override { ++cancelled; }
 };
 
 // A random source that plays back the values it is given, then repeats the last one.
