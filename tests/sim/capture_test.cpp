@@ -4,6 +4,7 @@
 
 #include "persistence/savefile_controller.h"
 #include "platform/engine.h"
+#include "platform/render/draw_builder.h"
 #include "platform/triggers.h"
 #include "platform/ui/widgets.h"
 #include "sim/capture_point.h"
@@ -25,6 +26,14 @@ CapturePoint_Scripts* marker_on(Local_Scripts* local) {
 
 platform::Body* sphere_of(Local_Scripts* local) { return local->gameObject().GetComponent<platform::Body>(); }
 
+// The rings drawn this frame whose colour is `colour`.
+std::vector<platform::DrawRing> rings_drawn(platform::Engine& engine, platform::Color colour) {
+  std::vector<platform::DrawRing> out;
+  for (const auto& c : platform::build_draw_list(engine).commands)
+    if (const auto* ring = std::get_if<platform::DrawRing>(&c); ring && ring->color == colour) out.push_back(*ring);
+  return out;
+}
+
 Vec2 offset_ground(Vec2 map, float ground_dx) { return map + Vec2{ground_dx * platform::kCanvasPerGround, 0}; }
 
 TEST(Capture, APlayersSquadTakesAFreeLocalInTwentySecondsWithAllRewards) {
@@ -44,11 +53,16 @@ TEST(Capture, APlayersSquadTakesAFreeLocalInTwentySecondsWithAllRewards) {
 
   s.step_game_seconds(10);
   EXPECT_NEAR(point->ImageMycircle->fill, 0.5f, 0.02f);
+  const auto drawn = rings_drawn(s.engine(), s.msc->cl_Frend);
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_NEAR(drawn[0].fill, 0.5f, 0.02f);
   s.step_game_seconds(9.8);
   EXPECT_EQ(local->IdGpCapture, kNone);
   s.step_game_seconds(0.3);
   EXPECT_EQ(local->IdGpCapture, 0);
   EXPECT_EQ(marker_on(local), nullptr);
+  s.h.step_frames(1);
+  EXPECT_TRUE(rings_drawn(s.engine(), s.msc->cl_Frend).empty());
   EXPECT_TRUE(sphere_of(local)->enabled);
   EXPECT_EQ(s.player().LocalCapture, 1);
   EXPECT_EQ(s.player().money, 7500);
