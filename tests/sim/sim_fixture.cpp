@@ -85,24 +85,29 @@ SimSector::~SimSector() {
   Loader::reset_static_refs();
 }
 
-Squade_Scripts* SimSector::make_squad(int g, platform::Vec2 at, int count) {
-  GameObject* object = scene().Create("squad", scene().Find("Map/m_Squades"));
+Squade_Scripts* make_test_squad(platform::Scene& scene, MainScript& msc, GameObject* parent, int g, platform::Vec2 at,
+                                int count) {
+  GameObject* object = scene.Create("squad", parent);
   object->tag = std::string(kTagSquad);
   auto* squad = object->AddComponent<Squade_Scripts>();
   squad->GroupId = g;
-  squad->GC = msc->AllGC[static_cast<size_t>(g)];
-  squad->RelSq = msc->GetRelSq(g);
+  squad->GC = msc.AllGC[static_cast<size_t>(g)];
+  squad->RelSq = msc.GetRelSq(g);
   for (int i = 0; i < count; ++i) {
-    GameObject* wo = scene().Create("warrior_" + std::to_string(i), object);
+    GameObject* wo = scene.Create("warrior_" + std::to_string(i), object);
     wo->tag = std::string(kTagWarriorObject);
     wo->localPosition = at;
     auto* w = wo->AddComponent<Warrior_Scripts>();
-    GameObject* body_object = scene().Create("body", wo);
+    GameObject* body_object = scene.Create("body", wo);
     body_object->tag = std::string(kTagWarriorBody);
     body_object->AddComponent<platform::Body>()->radius = 3;
     squad->set_warrior(i, w);
   }
   return squad;
+}
+
+Squade_Scripts* SimSector::make_squad(int g, platform::Vec2 at, int count) {
+  return make_test_squad(scene(), *msc, scene().Find("Map/m_Squades"), g, at, count);
 }
 
 void SimSector::move_squad(Squade_Scripts& squad, platform::Vec2 at) {

@@ -26,6 +26,11 @@ struct SectorSpec {
   std::vector<int> bases;   // locals that are their owner's base
 };
 
+// A squad record of `count` warriors of `group` at map position `at`, as formation would leave it,
+// in the squad container `parent`.
+Squade_Scripts* make_test_squad(platform::Scene& scene, MainScript& msc, platform::GameObject* parent, int group,
+                                platform::Vec2 at, int count = 1);
+
 class SimSector {
  public:
   explicit SimSector(const SectorSpec& spec = {}, uint64_t seed = 1);
