@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
@@ -65,35 +62,13 @@ TEST(FastMessage, BannersRunOnRealTimeWhilePaused) {
 }
 
 TEST(FastMessage, EachMessagePlaysItsSoundWhenSent) {
-  TempDir assets;
-  std::filesystem::create_directories(assets.path() / "sfx");
-  {
-    // A valid, silent WAV of one second.
-    std::ofstream f(assets.path() / "sfx" / "fast_message.wav", std::ios::binary);
-    const uint32_t rate = 8000, data = rate;
-    auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-    f << "RIFF";
-    u32(36 + data);
-    f << "WAVEfmt ";
-    u32(16), u16(1), u16(1), u32(rate), u32(rate), u16(1), u16(8);
-    f << "data";
-    u32(data);
-    f << std::string(data, '\x80');
-  }
-  const char* previous = std::getenv("KARVELL_ASSET_DIR");
-  const std::string saved = previous ? previous : "";
-  setenv("KARVELL_ASSET_DIR", assets.path().c_str(), 1);
-  {
-    SimSector s;
-    auto& backend = dynamic_cast<platform::NullAudioBackend&>(s.engine().audio().backend());
-    s.msc->SendFastMessage("a");
-    s.msc->SendFastMessage("b");
-    s.msc->SendFastMessage("c");
-    EXPECT_EQ(backend.playing_count(), 3);
-  }
-  if (previous) setenv("KARVELL_ASSET_DIR", saved.c_str(), 1);
-  else unsetenv("KARVELL_ASSET_DIR");
+  TestClips clips({"sfx/fast_message"});
+  SimSector s;
+  auto& backend = dynamic_cast<platform::NullAudioBackend&>(s.engine().audio().backend());
+  s.msc->SendFastMessage("a");
+  s.msc->SendFastMessage("b");
+  s.msc->SendFastMessage("c");
+  EXPECT_EQ(backend.playing_count(), 3);
 }
 
 TEST(History, The24thEntryRestartsTheHistory) {

@@ -1,6 +1,8 @@
 #include "sim_fixture.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 
 #include "platform/engine.h"
 #include "platform/render/scene_renderers.h"
@@ -141,10 +143,44 @@ float ScriptedRandom::value() {
 }
 
 int ScriptedRandom::Range(int min, int max) {
+  last_min = min;
+  last_max = max;
   if (integers.empty()) return min;
   const int v = integers[std::min(ii_, integers.size() - 1)];
   ++ii_;
   return std::clamp(v, min, max);
+}
+
+}  // namespace karvell::testing
+
+namespace karvell::testing {
+
+TestClips::TestClips(const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    const auto file = dir_.path() / (name + ".wav");
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream f(file, std::ios::binary);
+    const uint32_t rate = 8000, data = rate;  // one second of silence, 8-bit mono
+    auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+    f << "RIFF";
+    u32(36 + data);
+    f << "WAVEfmt ";
+    u32(16), u16(1), u16(1), u32(rate), u32(rate), u16(1), u16(8);
+    f << "data";
+    u32(data);
+    f << std::string(data, '\x80');
+  }
+  if (const char* p = std::getenv("KARVELL_ASSET_DIR")) {
+    previous_ = p;
+    had_previous_ = true;
+  }
+  setenv("KARVELL_ASSET_DIR", dir_.path().c_str(), 1);
+}
+
+TestClips::~TestClips() {
+  if (had_previous_) setenv("KARVELL_ASSET_DIR", previous_.c_str(), 1);
+  else unsetenv("KARVELL_ASSET_DIR");
 }
 
 }  // namespace karvell::testing

@@ -85,6 +85,18 @@ class CountingQueue : public TrainingQueue {
   void CancelledAll() override { ++cancelled; }
 };
 
+// Silent WAV clips under a temporary asset folder, which the engines created meanwhile use.
+class TestClips {
+ public:
+  explicit TestClips(const std::vector<std::string>& names);
+  ~TestClips();
+
+ private:
+  TempDir dir_;
+  std::string previous_;
+  bool had_previous_ = false;
+};
+
 // A random source that plays back the values it is given, then repeats the last one.
 class ScriptedRandom : public platform::Random {
  public:
@@ -94,6 +106,7 @@ class ScriptedRandom : public platform::Random {
   float value() override;
   int Range(int min, int max) override;
   using platform::Random::Range;
+  int last_min = 0, last_max = 0;  // the last integer range asked for
 
  private:
   size_t vi_ = 0, ii_ = 0;
