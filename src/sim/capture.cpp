@@ -62,7 +62,8 @@ bool MainScript::checkCapture(int owner, int squad_group, Local_Scripts& local, 
     local.Status = 1;
     if (record && record->RelSq == 0) show_top_message(event_text(47) + " '" + local.NameLocal + "'");
   }
-  return true;
+  // Without a marker nothing would ever switch the local's sphere back on.
+  return marker != nullptr;
 }
 
 void MainScript::Local_Captured(int local_id, int n, int o, bool /*flag*/) {
