@@ -58,20 +58,26 @@ void register_sector_templates() {
 }
 
 bool build_sector_scene(platform::Engine& engine, int sector_id) {
-  Loader::reset_static_refs();
-  platform::Scene& scene = engine.scene();
-  ensure_savefile_controller(scene);
   ContentStore& store = engine.service<ContentStore>();
   if (!store.ready()) {
     platform::log::warn("sector " + std::to_string(sector_id) + ": no content: " + store.error());
     return false;
   }
-  GameContent& content = store.content();
+  const GameContent& content = store.content();
   if (sector_id < 0 || sector_id >= static_cast<int>(content.sectors.size())) {
     platform::log::warn("sector " + std::to_string(sector_id) + ": no such sector in the content");
     return false;
   }
-  const SectorDef& def = content.sectors[static_cast<size_t>(sector_id)];
+  return build_sector_scene(engine, content.sectors[static_cast<size_t>(sector_id)]);
+}
+
+bool build_sector_scene(platform::Engine& engine, const SectorDef& def) {
+  Loader::reset_static_refs();
+  platform::Scene& scene = engine.scene();
+  ensure_savefile_controller(scene);
+  ContentStore& store = engine.service<ContentStore>();
+  if (!store.ready()) return false;
+  GameContent& content = store.content();
   const std::string lang(pref::lang_code(engine.prefs()));
 
   SectorLayoutHooks hooks;
@@ -128,7 +134,7 @@ bool build_sector_scene(platform::Engine& engine, int sector_id) {
   layout.night_objects->SetActive(false);
 
   if (!engine.nav().build(sector_nav_obstacles(def)))
-    platform::log::warn("sector " + std::to_string(sector_id) + ": no navigation mesh");
+    platform::log::warn("sector " + std::to_string(def.IdSector) + ": no navigation mesh");
 
   GameObject* loader_object = scene.Create("Loader");
   auto* loader = loader_object->AddComponent<Loader>();

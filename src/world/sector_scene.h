@@ -8,6 +8,8 @@ class Engine;
 
 namespace karvell {
 
+struct SectorDef;
+
 // Scene index of sector s.
 constexpr int sector_scene_index(int sector_id) { return sector_id + 1; }
 
@@ -17,5 +19,7 @@ void register_sector_templates();
 // False (with a log line) when the content cannot be read or has no such sector: the scene then
 // stays empty.
 bool build_sector_scene(platform::Engine& engine, int sector_id);
+// The same from a sector description that need not come from the content (tests).
+bool build_sector_scene(platform::Engine& engine, const SectorDef& sector);
 
 }  // namespace karvell

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "game/game.h"
+#include "persistence/pref_keys.h"
+#include "platform/prefs.h"
+#include "startup_fixture.h"
+#include "world/language_screen.h"
+#include "world/scene_reloader.h"
+#include "world/sector_scene.h"
+
+namespace karvell::testing {
+namespace {
+
+struct CountingScenes : ::testing::Test {
+  Harness h;
+  int builds = 0;
+  void SetUp() override {
+    h.engine().register_scene(0, "Start", [](platform::Engine& e) { e.scene().Create("start"); });
+    h.engine().register_scene(5, "Target", [this](platform::Engine& e) {
+      ++builds;
+      e.scene().Create("target");
+    });
+    ASSERT_TRUE(h.load_scene(0));
+  }
+};
+
+TEST_F(CountingScenes, LoadingScreenLoadsItsSceneOnceAndRemovesItselfThere) {
+  h.engine().time.timeScale = 0;
+  SceneReloader_Scripts* screen = open_loading_screen(h.engine(), 5);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(h.engine().time.timeScale, 1.0f) << "created, it sets the game speed to 1";
+  platform::Ref<platform::GameObject> object = &screen->gameObject();
+  h.step_seconds(kLoadingFadeSeconds + 0.1);
+  EXPECT_EQ(h.engine().scene_index(), 5);
+  EXPECT_EQ(builds, 1);
+  ASSERT_TRUE(object) << "it survives the scene change";
+  h.engine().time.timeScale = 0;  // as a sector's start-up leaves it for a moment
+  h.step_seconds(1);
+  EXPECT_FALSE(object) << "end_loading removes it";
+  EXPECT_EQ(h.engine().time.timeScale, 1.0f);
+  EXPECT_EQ(builds, 1);
+}
+
+TEST_F(CountingScenes, ASecondLoadSceneCallDoesNothing) {
+  SceneReloader_Scripts* screen = open_loading_screen(h.engine(), 5);
+  screen->LoadScene();
+  h.step_frames(1);
+  ASSERT_EQ(builds, 1);
+  screen->LoadScene();
+  h.step_frames(1);
+  screen->LoadScene();
+  h.step_frames(1);
+  EXPECT_EQ(builds, 1);
+}
+
+struct LanguageScreen : ::testing::Test {
+  Harness h{1, /*with_game_scenes=*/true};
+  void TearDown() override { loader_services() = LoaderServices{}; }
+};
+
+TEST_F(LanguageScreen, FirstStartAsksAndStoresTheChoice) {
+  ASSERT_TRUE(h.load_scene(kLanguageSceneIndex));
+  h.step_seconds(1.2);
+  ASSERT_TRUE(h.is_shown("LoadScripts/buttons/btn_eng")) << "no language stored yet: the buttons show";
+  ASSERT_TRUE(h.tap_widget("LoadScripts/buttons/btn_eng"));
+  EXPECT_EQ(h.engine().prefs().GetInt(pref::lang_id), pref::kLangEnglish);
+  // Without a main menu the screen goes on to a new campaign with the default choices.
+  h.step_seconds(2);
+  int start = -1;
+  for (const GroupDef& g : h.engine().service<ContentStore>().content().groups.groups)
+    if (g.IdGroup == 0) start = g.IdLocalStart;
+  EXPECT_EQ(h.engine().scene_index(), sector_scene_index(start));
+  EXPECT_EQ(h.find("LoadScripts"), nullptr) << "the screen removes itself at the end of its animation";
+  ASSERT_TRUE(Loader::lngc);
+  EXPECT_EQ(Loader::lngc->IdGame, pref::kGameCampaign);
+}
+
+TEST_F(LanguageScreen, AStoredLanguageSkipsTheChoice) {
+  h.engine().prefs().SetInt(pref::lang_id, pref::kLangRussian);
+  ASSERT_TRUE(h.load_scene(kLanguageSceneIndex));
+  h.step_seconds(0.7);
+  EXPECT_FALSE(h.is_shown("LoadScripts/buttons/btn_eng"));
+  h.step_seconds(2);
+  EXPECT_NE(h.engine().scene_index(), kLanguageSceneIndex);
+  EXPECT_EQ(h.engine().prefs().GetInt(pref::lang_id), pref::kLangRussian);
+}
+
+}  // namespace
+}  // namespace karvell::testing
