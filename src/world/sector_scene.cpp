@@ -128,9 +128,13 @@ bool build_sector_scene(platform::Engine& engine, const SectorDef& def) {
   picture->SetAsFirstSibling();
   add_sprite(*picture, map_picture_key(def), 2 * 460.0f, platform::sorting::kMap);
 
-  // Night decoration draws over the picture (after it in the hierarchy) and waits for the night.
+  // Night decoration draws over the picture (after it in the hierarchy) and waits for the night:
+  // the light its lamps and windows throw, then the lamps themselves.
   for (GameObject* n : layout.night_objects->children())
     add_sprite(*n, "night/" + n->name, kNightObjectSize, platform::sorting::kMap);
+  GameObject* light = scene.Create("night_light", layout.night_objects);
+  light->SetAsFirstSibling();
+  add_sprite(*light, night_light_key(def), 2 * 460.0f, platform::sorting::kMap);
   layout.night_objects->SetActive(false);
 
   if (!engine.nav().build(sector_nav_obstacles(def)))

@@ -37,6 +37,7 @@ void MapLabel::draw(const platform::SceneDrawContext& ctx) const {
 }
 
 std::string map_picture_key(const SectorDef& sector) { return "maps/" + sector.key; }
+std::string night_light_key(const SectorDef& sector) { return "maps/" + sector.key + "_night"; }
 
 std::string local_marker_sprite(const Local_Scripts& local) {
   if (local.Base == 1) return "markers/local_base";

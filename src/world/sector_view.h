@@ -16,7 +16,7 @@ inline constexpr float kExitMarkerSize = 30;
 inline constexpr float kNpcMarkerSize = 14;
 inline constexpr float kAnomalyMarkerSize = 34;
 inline constexpr float kLairMarkerSize = 22;
-inline constexpr float kNightObjectSize = 14;
+inline constexpr float kNightObjectSize = 16;
 inline constexpr float kLabelSize = 9;  // canvas units, like the interface's caption size
 // The local's trigger sphere, in ground units: inside the 0.4 a capture needs to go on.
 inline constexpr float kLocalTriggerRadius = 0.3f;
@@ -59,6 +59,8 @@ class ExitView : public platform::Component {
 
 // The map picture of a sector (an image key, see content/README.md).
 std::string map_picture_key(const SectorDef& sector);
+// The light of its night decoration, a transparent picture of the map's size.
+std::string night_light_key(const SectorDef& sector);
 // The picture of a local's marker by its state.
 std::string local_marker_sprite(const Local_Scripts& local);
 

@@ -7,6 +7,7 @@
 #include "platform/prefs.h"
 #include "sim/capture_point.h"
 #include "sim/messages.h"
+#include "sim/money_counter.h"
 #include "startup_fixture.h"
 
 namespace karvell::testing {
@@ -53,6 +54,12 @@ TEST(CampaignFlow, PlayersSquadCapturesAFreeLocalInTwentySecondsWithItsRewards) 
   for (Message_Scripts* m : s.h.scene().FindObjectsOfType<Message_Scripts>())
     if (m->t_message && m->t_message->text.find(s.loader().event_text(316)) != std::string::npos) announced = true;
   EXPECT_TRUE(announced) << "a fast message announces the capture";
+
+  // The interface's counter counts to the new sum on real time, also while the game is paused.
+  s.loader().Pause();
+  s.h.step_seconds(1.5);
+  ASSERT_TRUE(s.msc().ui_money_counter);
+  EXPECT_EQ(s.msc().ui_money_counter->t_money->text, money_counter_text(static_cast<float>(player.money)));
 
   const auto dump = dump_world(s.engine());
   EXPECT_EQ(dump["locals"][static_cast<size_t>(id)]["owner"], 0);
