@@ -27,7 +27,7 @@ platform::Body* trigger_sphere(GameObject& local) {
 
 }  // namespace
 
-// ---- Capture marker --------------------------------------------------------------------------
+// Capture marker.
 
 void CapturePoint_Scripts::Start() {
   Speed_capt_value = 20;
@@ -81,7 +81,7 @@ void CapturePoint_Scripts::complete_capture() {
   if (local && squad) msc->Local_Captured(local->LocalId, squad->GroupId, local->IdGpCapture, true);
 }
 
-// ---- Sector-complete panel -------------------------------------------------------------------
+// Sector-complete panel.
 
 void Sector_Capture_panel_Scripts::Start() {
   MainScript* msc = sim::main_script();
@@ -154,7 +154,7 @@ void Sector_Capture_panel_Scripts::press_close() {
   scene().Destroy(&gameObject());
 }
 
-// ---- Templates -------------------------------------------------------------------------------
+// Templates.
 
 namespace {
 

@@ -69,7 +69,7 @@ void MainScript::CheckToNewLevel(int g) {
   }
 }
 
-// ---- Money counter ---------------------------------------------------------------------------
+// Money counter.
 
 namespace {
 

@@ -20,7 +20,6 @@
 namespace karvell {
 
 class Local_Scripts;
-class Loader;
 class ui_moneycounter;
 class VoicePref_Scripts;
 
@@ -32,7 +31,7 @@ inline constexpr int kInfluenceToComplete = 3000;
 
 class MainScript : public platform::Component {
  public:
-  // ---- Clock, day and night -------------------------------------------------------------
+  // Clock, day and night.
   int hh = 0;                    // 0..23 (saved)
   int mm = 0;                    // 0..59 (saved)
   float timeMinute = 0;          // scaled seconds towards the next game minute
@@ -46,7 +45,7 @@ class MainScript : public platform::Component {
   // Re-evaluates day, evening and night from hh; announces a change when asked to.
   void CheckToChangeDayNight(bool announce);
 
-  // ---- Messages ------------------------------------------------------------------------
+  // Messages.
   struct Class_Message {
     std::string Message;
     std::string TimeSenden;  // GetNowTime() when it was added
@@ -81,7 +80,7 @@ class MainScript : public platform::Component {
   // The history entries that the journal lists, oldest first.
   std::vector<Class_Message> history() const;
 
-  // ---- Groups and relations ------------------------------------------------------------
+  // Groups and relations.
   // Group objects by id (0..10), each carrying Groups_Scripts; the entry at the player's id is MGC.
   std::vector<platform::Ref<platform::GameObject>> AllGC;
   platform::Ref<platform::GameObject> MGC;
@@ -104,7 +103,7 @@ class MainScript : public platform::Component {
   int player_group_id() const;
   Groups_Scripts* player_group() const { return group(player_group_id()); }
 
-  // ---- Money, experience, influence, levels --------------------------------------------
+  // Money, experience, influence, levels.
   int SectorInfluence = 0;  // 0..3000 (saved)
   int GlobalInfluence = 0;  // (saved)
   int upPoint = 0;          // unspent perk points (saved)
@@ -115,7 +114,7 @@ class MainScript : public platform::Component {
   void AddInf(int change);
   void CheckToNewLevel(int group);
 
-  // ---- Territory capture ---------------------------------------------------------------
+  // Territory capture.
   int ThisSectorCaptured = 0;  // 1 once the sector is complete (saved)
   std::string capture_template = "CapturePoint";
   std::string sector_capture_panel_template = "Sector_Capture_panel";
@@ -131,7 +130,7 @@ class MainScript : public platform::Component {
   void CheckToSectorComplete();
   void OnAllzoneCaptured();
 
-  // ---- Perks (values raised by the perk panel) ------------------------------------------
+  // Perks (values raised by the perk panel).
   int up_capturing = 20;  // seconds a capture by the player takes
   int up_sale_percent = 0;
   int up_art_price = 0;
@@ -141,7 +140,7 @@ class MainScript : public platform::Component {
   int up_arhunt = 0;
   int up_muthunt = 0;
 
-  // ---- Sector objects set at creation ----------------------------------------------------
+  // Sector objects set at creation.
   std::vector<platform::Ref<platform::GameObject>> WaysOnSector;  // the exits, by exit order
   platform::Ref<platform::LineRenderer> LineRender;               // the squad route line
   platform::Ref<platform::GameObject> m_mutant_cnt;               // "m_MonsterSpawn"
@@ -150,18 +149,18 @@ class MainScript : public platform::Component {
   int MonsterMax = 5;
   std::string path_line_template = "PathLine";
 
-  // ---- Tasks and missions ---------------------------------------------------------------
+  // Tasks and missions.
   std::array<Task_Svcls, kTaskSlots> ArrayMyTask{};
   int other_mission_complete = 0;  // (saved)
   float last_time_buy_warrior = -1000;
 
-  // ---- Pictures used by units and panels -----------------------------------------------
+  // Pictures used by units and panels.
   AssetKey Ic_sq_commander_warrior = "ui/sq_commander";
   AssetKey Ic_sq_default_warrior = "ui/sq_warrior";
   std::vector<AssetKey> merc_lvl_icons;
   AssetKey ic_itr_lootdeath = "ui/itr_lootdeath";
 
-  // ---- Sound ---------------------------------------------------------------------------
+  // Sound.
   platform::Ref<platform::AudioSource> AS_Fight;
   platform::Ref<platform::AudioSource> AS_Replic;
   platform::Ref<platform::AudioSource> AS_Music;
@@ -174,13 +173,13 @@ class MainScript : public platform::Component {
   void SetVolumesetting();
   void Play_Music_Background();
 
-  // ---- Carried out by other subsystems (see seams.h) -----------------------------------
+  // Carried out by other subsystems (see seams.h).
   void CallBlow();
   void ReloadAllAnomalies();
   void delete_corpse();
   void CallMutant();
 
-  // ---- Engine callbacks ----------------------------------------------------------------
+  // Engine callbacks.
   // The creation steps: route line, mutant anchors, MonsterMax, volumes.
   void Awake() override;
   // The minute tick.

@@ -24,7 +24,7 @@ GameObject* clone_into_interface(platform::Scene& scene, const std::string& temp
 
 }  // namespace
 
-// ---- MainScript ------------------------------------------------------------------------------
+// MainScript.
 
 std::string MainScript::time_header() const {
   return "<color=#FFCB70>" + GetNowTime() + " " + event_text(9) + "</color>\n";
@@ -101,7 +101,7 @@ void MainScript::play_effect(std::string_view clip) {
   if (AS_Interface) AS_Interface->PlayOneShot(clip);
 }
 
-// ---- Message boxes ---------------------------------------------------------------------------
+// Message boxes.
 
 void Message_Scripts::r_Start(const std::string& title, const std::string& text) {
   if (t_title) t_title->text = caps(engine(), title);
@@ -127,7 +127,7 @@ void Quickmessage_script::selfdestroy() {
   scene().Destroy(&gameObject());
 }
 
-// ---- Templates -------------------------------------------------------------------------------
+// Templates.
 
 namespace {
 
