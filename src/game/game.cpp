@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ai/bot_gc_scripts.h"
 #include "game/demo_scene.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -21,6 +22,7 @@ void register_scenes(platform::Engine& engine) {
   register_loading_screen_template();
   register_sim_dump_sections();
   register_world_dump_sections();
+  register_commander_ai();
 
   // Until the main menu is part of the game, the language screen goes on to a new campaign with
   // the default choices (group 0 in its start sector, medium, by day).

@@ -95,6 +95,10 @@ class Loader : public platform::Component {
   bool SaveAllData();
   bool LoadAllData();
 
+  // ---- Commander AI (defined in src/ai/) ---------------------------------------------------
+  // Rank ids of a new computer squad, drawn by the player's group level; 999 for an empty place.
+  std::array<int, 4> get_bot_squade_ids();
+
   // Event text `n`, or an empty string for a line the table does not have.
   const std::string& event_text(int n) const;
   // The local of id `local_id`, or nullptr.
