@@ -6,6 +6,7 @@
 #include "sim/capture_point.h"
 #include "sim/main_script.h"
 #include "sim/messages.h"
+#include "sim/sector_access.h"
 #include "sim/voice_pref.h"
 #include "world/content_store.h"
 #include "world/groups.h"
@@ -27,37 +28,40 @@ platform::AudioSource* channel(platform::Scene& scene, GameObject* parent, const
 
 std::vector<std::string> numbered(const std::string& prefix, int count) {
   std::vector<std::string> out;
-  for (int i = 1; i <= count; ++i) out.push_back(prefix + std::to_string(i));
+  for (int i = 0; i < count; ++i) out.push_back(prefix + std::to_string(i));
   return out;
 }
 
 }  // namespace
 
-void fill_default_voice_bank(VoicePref_Scripts& bank, const std::vector<std::string>& voice_set_keys) {
+void fill_default_voice_bank(VoicePref_Scripts& bank, const std::vector<std::string>& voice_set_keys,
+                             const std::string& lang) {
   bank.ArrayGroup_voice.clear();
   for (const std::string& key : voice_set_keys) {
+    const std::string dir = key + "/" + lang + "/";
     GroupVoice v;
-    v.Attack = numbered(key + "/attack_", 2);
-    v.Move = numbered(key + "/move_", 3);
-    v.Spawn = numbered(key + "/spawn_", 2);
-    v.Kill = numbered(key + "/kill_", 2);
-    v.Death = numbered(key + "/death_", 2);
-    v.CapturePoint = numbered(key + "/capture_", 2);
+    v.Attack = numbered(dir + "attack_", 3);
+    v.Move = numbered(dir + "move_", 3);
+    v.Spawn = numbered(dir + "spawn_", 3);
+    v.Kill = numbered(dir + "kill_", 3);
+    v.Death = numbered(dir + "death_", 3);
+    v.CapturePoint = numbered(dir + "capture_", 3);
     bank.ArrayGroup_voice.push_back(std::move(v));
   }
-  bank.ambientDay = numbered("sfx/ambient/day_", 4);
-  bank.ambientNight = numbered("sfx/ambient/night_", 4);
-  bank.ShootDistanceArray = numbered("sfx/shots/distant_", 3);
-  bank.WeaponChange = "sfx/items/weapon_change";
-  bank.MedkitEat = "sfx/items/medkit";
-  bank.ConservEat = "sfx/items/food";
-  bank.Antirad = "sfx/items/antirad";
-  bank.Tablet = "sfx/items/tablet";
-  bank.InventClick = "sfx/items/click";
-  bank.DetectorOpen = "sfx/items/detector";
-  bank.BlowMes_Phase_1 = numbered("voices/blowout/warning_", 2);
-  bank.BlowMes_Phase_2 = numbered("voices/blowout/start_", 2);
-  bank.BlowMes_Phase_3 = numbered("voices/blowout/end_", 2);
+  bank.ambientDay = numbered("ambient/day_", 4);
+  bank.ambientNight = numbered("ambient/night_", 4);
+  bank.ShootDistanceArray = numbered("sfx/shot_distant_", 4);
+  bank.WeaponChange = "sfx/weapon_change";
+  bank.MedkitEat = "sfx/medkit_eat";
+  bank.ConservEat = "sfx/conserv_eat";
+  bank.Antirad = "sfx/antirad";
+  bank.Tablet = "sfx/tablet";
+  bank.InventClick = "sfx/invent_click";
+  bank.DetectorOpen = "sfx/detector_open";
+  const std::string announcer = "voices/announcer/" + lang + "/blow_";
+  bank.BlowMes_Phase_1 = numbered(announcer + "1_", 3);
+  bank.BlowMes_Phase_2 = numbered(announcer + "2_", 3);
+  bank.BlowMes_Phase_3 = numbered(announcer + "3_", 3);
 }
 
 GameObject* make_main_script(platform::Scene& scene, GameObject* parent, const GameContent* content) {
@@ -70,7 +74,8 @@ GameObject* make_main_script(platform::Scene& scene, GameObject* parent, const G
   channel(scene, root, "AS_Ambient", AudioGroup::Ambient, volumes.ambient);
 
   auto* bank = root->AddComponent<VoicePref_Scripts>();
-  fill_default_voice_bank(*bank, content ? content->groups.voice_sets : std::vector<std::string>{});
+  fill_default_voice_bank(*bank, content ? content->groups.voice_sets : std::vector<std::string>{},
+                          sim::language(scene.engine()));
 
   // The creation steps run here, with the channels and the sound set in place.
   auto* msc = root->AddComponent<MainScript>();

@@ -23,8 +23,10 @@ class VoicePref_Scripts : public platform::Component {
   std::vector<std::string> BlowMes_Phase_1, BlowMes_Phase_2, BlowMes_Phase_3;
 };
 
-// The default set: one voice set per key of the groups content ("voices/rough" ...), each list
-// the clips "<key>/<list>_<n>"; ambience "sfx/ambient/day_<n>" and "sfx/ambient/night_<n>".
-void fill_default_voice_bank(VoicePref_Scripts& bank, const std::vector<std::string>& voice_set_keys);
+// The generated sound set: one voice set per key of the groups content ("voices/rough" ...) with
+// the clips "<key>/<lang>/<list>_<n>", the ambience "ambient/day_<n>" and "ambient/night_<n>",
+// the announcer's "voices/announcer/<lang>/blow_<phase>_<n>" and the item sounds under "sfx/".
+void fill_default_voice_bank(VoicePref_Scripts& bank, const std::vector<std::string>& voice_set_keys,
+                             const std::string& lang);
 
 }  // namespace karvell
