@@ -20,6 +20,7 @@
 namespace karvell {
 
 class Local_Scripts;
+class PanelLoot_scripts;
 class ui_moneycounter;
 class VoicePref_Scripts;
 
@@ -172,6 +173,27 @@ class MainScript : public platform::Component {
   // Applies the stored volumes when they exist.
   void SetVolumesetting();
   void Play_Music_Background();
+
+  // Items and corpses (defined in src/items/). A squad is named by its scene object, which
+  // carries Squade_Scripts.
+  std::string find_art_template = "FindArt";  // the artifact search a detector starts
+  // Adds to the entry of the same (tag, id), or appends one; false only for an object that is
+  // not a squad.
+  bool addItemToSquade(platform::GameObject& SquadeInformer, const std::string& Tagitm, int IdItm, int Count);
+  // Takes `countDelete` from the first entry holding at least that many; false and no change
+  // when none does.
+  bool DeleteitemfromSquade(platform::GameObject& Squadeinformer, int countDelete, int Id, const std::string& Tag);
+  // The use effect of equipment `IdEquip` on the squad; never removes the item. `Local4find`
+  // is the anomaly a detector searches, or nullptr to search where the squad stands.
+  void UseItems(platform::GameObject& SquadeInformer, int IdEquip, platform::GameObject* Local4find);
+  // The rich-text description of an item; empty for a tag other than the four.
+  std::string GetDescript_Items(int ItemId, std::string_view Tag) const;
+  void use_death_zelker_pda();
+  // A fallen warrior's corpse at the warrior's position, with its rolled items.
+  platform::GameObject* Create_DeathCorpse(int Index_Weapon, int Index_Armore, platform::GameObject& Warriordeth);
+  // A mutant's corpse at map position `PosDeath` with the trophy of mutant kind `IdMonster`.
+  platform::GameObject* Create_DeathCorpse_Mutant(platform::Vec2 PosDeath, int IdMonster);
+  void put_items_to_lootpanel(int Id, const std::string& Tag, PanelLoot_scripts& PanelLoot, int count);
 
   // Carried out by other subsystems (see seams.h).
   void CallBlow();

@@ -99,6 +99,12 @@ class Loader : public platform::Component {
   // Rank ids of a new computer squad, drawn by the player's group level; 999 for an empty place.
   std::array<int, 4> get_bot_squade_ids();
 
+  // ---- Items and corpses (defined in src/items/) -------------------------------------------
+  std::string corpse_template = "DeathCorpse";
+  std::string loot_panel_template = "PanelLoot";
+  // Developer action: replaces the squad's inventory by five of nearly every catalogue record.
+  void add_all_item(platform::GameObject& sq);
+
   // Event text `n`, or an empty string for a line the table does not have.
   const std::string& event_text(int n) const;
   // The local of id `local_id`, or nullptr.
