@@ -17,10 +17,16 @@
 #include "world/groups.h"
 #include "world/items.h"
 
+namespace platform {
+class NavAgent;
+}
+
 namespace karvell {
 
 class Local_Scripts;
 class PanelLoot_scripts;
+class Squade_Scripts;
+class Warrior_Scripts;
 class ui_moneycounter;
 class VoicePref_Scripts;
 
@@ -156,8 +162,8 @@ class MainScript : public platform::Component {
   float last_time_buy_warrior = -1000;
 
   // Pictures used by units and panels.
-  AssetKey Ic_sq_commander_warrior = "ui/sq_commander";
-  AssetKey Ic_sq_default_warrior = "ui/sq_warrior";
+  AssetKey Ic_sq_commander_warrior = "markers/squad_commander";
+  AssetKey Ic_sq_default_warrior = "markers/squad_default";
   std::vector<AssetKey> merc_lvl_icons;
   AssetKey ic_itr_lootdeath = "ui/itr_lootdeath";
 
@@ -194,6 +200,20 @@ class MainScript : public platform::Component {
   // A mutant's corpse at map position `PosDeath` with the trophy of mutant kind `IdMonster`.
   platform::GameObject* Create_DeathCorpse_Mutant(platform::Vec2 PosDeath, int IdMonster);
   void put_items_to_lootpanel(int Id, const std::string& Tag, PanelLoot_scripts& PanelLoot, int count);
+
+  // Squad formation (defined in src/units/). Spawn positions are map positions, move targets
+  // ground positions (x, height, z).
+  std::string squade_template = "Squade";
+  std::string warrior_template = "Warrior";
+  std::string flag_template = "MoveFlag";  // the destination flag shown while a warrior is pressed
+  Squade_Scripts* create_new_squade(const CreaterSqClass& s_q_c, int IdGroups, platform::Vec3 position_spawn,
+                                    platform::Vec3 position_move, bool created_bot);
+  // nullptr when slot `IIS` is not a free slot of the squad.
+  Warrior_Scripts* added_warrior_to_squade(Squade_Scripts& SquadeInformer, int GroupId, int IIS, int RankWarrior,
+                                           const std::string& NameWarrior);
+  Squade_Scripts* Create_Legend_Squade(int id_group);
+  // A navigation agent that never turns, never re-paths on its own and walks through other agents.
+  platform::NavAgent* AddedNavMesh(platform::GameObject& object);
 
   // Carried out by other subsystems (see seams.h).
   void CallBlow();
