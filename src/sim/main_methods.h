@@ -2,6 +2,8 @@
 // open sector's sound set (Loader::Voice).
 #pragma once
 
+#include <string>
+
 namespace karvell {
 
 class MainMethods_Scripts {
@@ -12,6 +14,17 @@ class MainMethods_Scripts {
   static void ambientPlay();
   // The blowout announcement of `phase` (0 warning, 1 start, 2 end); carried out by the hazards.
   static void BlowMessageComes(int phase);
+
+  // Units: call-signs and the combat and squad cues (defined in src/units/). The squad voices
+  // take a voice set id; the death and move lines share one throttle (MainScript::LastTimeSays).
+  static std::string get_squade_name();
+  static void Weapon_Shoot(const std::string& clip);  // chance 1/2
+  static void WeapondistanceShoot();                  // chance 1/5, a distant shot
+  static void MutantAttack(int IdMonster);
+  static void MutantDead(int IdMonster);
+  static void Play_Squade_Death(int voice_set);  // not within 2 s of the last squad line
+  static void Play_Squade_Move(int voice_set);   // not within 10 s of the last squad line
+  static void Play_Squade_Spawn(int voice_set);
 };
 
 }  // namespace karvell
