@@ -215,6 +215,12 @@ class MainScript : public platform::Component {
   // A navigation agent that never turns, never re-paths on its own and walks through other agents.
   platform::NavAgent* AddedNavMesh(platform::GameObject& object);
 
+  // Mutants and blowouts (defined in src/units/monster*.cpp and src/hazards/).
+  int MonsterHave = 0;    // live campaign mutants the spawner counts
+  int MaxLvlMonster = 0;  // highest mutant kind + 1 allowed at the last spawn
+  std::string mutant_template = "Monster";
+  std::string blow_template = "BlowOut";
+
   // Carried out by other subsystems (see seams.h).
   void CallBlow();
   void ReloadAllAnomalies();
