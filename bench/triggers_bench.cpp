@@ -53,6 +53,7 @@ const std::vector<td::SphereSet>& frames() {
       td::SphereSet s;
       for (size_t i = 0; i < spheres.size(); ++i)
         s.add(spheres[i].x, spheres[i].y, spheres[i].r, spheres[i].trigger, i, static_cast<uint32_t>(i));
+      s.shared_owners = false;  // one body per object, as the service finds on such a scene
       out.push_back(std::move(s));
       move(spheres);
     }

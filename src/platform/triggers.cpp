@@ -34,7 +34,7 @@ void Body::OnDestroy() {
 }
 
 void Body::set_enabled(bool on) {
-  if (on && !enabled) ++generation_;
+  if (on && !enabled && world_) switched_on_for_ = world_->steps_ + 1;
   enabled = on;
 }
 
@@ -224,6 +224,21 @@ void GridPairs::query(const Level& L, const Probe& q, uint32_t after, std::vecto
   const float rc_sq = rc * rc;
   const uint32_t* starts = L.start.data();
   const int variant = (q.trigger ? 0 : 1) | (shared_owners_ ? 2 : 0);
+  // Rows whose candidates follow each other in memory (wide rows of a coarse level) are scanned
+  // as one run.
+  uint32_t run_begin = 0, run_end = 0;
+  auto flush = [&] {
+    if (run_begin >= run_end) return;
+    const uint32_t len = run_end - run_begin;
+    if (count_ + len + kPad > out.size()) out.resize(std::max(out.size() * 2, count_ + len + kPad + 1024));
+    PairKey* dst = out.data() + count_;
+    switch (variant) {
+      case 0: count_ += scan<false, false>(L, run_begin, run_end, q, dst); break;
+      case 1: count_ += scan<true, false>(L, run_begin, run_end, q, dst); break;
+      case 2: count_ += scan<false, true>(L, run_begin, run_end, q, dst); break;
+      default: count_ += scan<true, true>(L, run_begin, run_end, q, dst); break;
+    }
+  };
   for (int cy = cy0; cy <= cy1; ++cy) {
     const auto band = static_cast<float>(cy);
     const float dy = fy < band ? band - fy : (fy > band + 1 ? fy - band - 1 : 0.0f);
@@ -238,15 +253,15 @@ void GridPairs::query(const Level& L, const Probe& q, uint32_t after, std::vecto
     const uint32_t b = std::max(after, starts[row + static_cast<size_t>(cx0)]);
     const uint32_t e = starts[row + static_cast<size_t>(cx1) + 1];
     if (b >= e) continue;
-    if (count_ + (e - b) + kPad > out.size()) out.resize(std::max(out.size() * 2, count_ + (e - b) + kPad + 1024));
-    PairKey* dst = out.data() + count_;
-    switch (variant) {
-      case 0: count_ += scan<false, false>(L, b, e, q, dst); break;
-      case 1: count_ += scan<true, false>(L, b, e, q, dst); break;
-      case 2: count_ += scan<false, true>(L, b, e, q, dst); break;
-      default: count_ += scan<true, true>(L, b, e, q, dst); break;
+    if (b == run_end) {
+      run_end = e;
+    } else {
+      flush();
+      run_begin = b;
+      run_end = e;
     }
   }
+  flush();
 }
 
 void GridPairs::find(const SphereSet& s, std::vector<PairKey>& out) {
@@ -369,9 +384,10 @@ bool TriggerWorld::participates(const Body* b) const {
 void TriggerWorld::compact() {
   has_holes_ = false;
   constexpr uint32_t kGone = std::numeric_limits<uint32_t>::max();
-  std::vector<uint32_t> remap(bodies_.size(), kGone);
+  const size_t before = bodies_.size();
+  std::vector<uint32_t> remap(before, kGone);
   size_t w = 0;
-  for (size_t i = 0; i < bodies_.size(); ++i) {
+  for (size_t i = 0; i < before; ++i) {
     if (!bodies_[i]) continue;
     remap[i] = static_cast<uint32_t>(w);
     bodies_[i]->index_ = static_cast<uint32_t>(w);
@@ -380,24 +396,23 @@ void TriggerWorld::compact() {
   bodies_.resize(w);
   // The renumbering keeps the order, so the groups stay in order. Contacts of bodies that are
   // gone report nothing: their exits went out when they were destroyed.
+  std::vector<uint32_t> group(w + 1, 0);
+  body_contacts_.assign(w, 0);
   size_t k = 0;
-  for (const Contact& c : contacts_) {
-    const uint32_t lo = remap[c.lo], hi = remap[c.hi];
-    if (c.dead || lo == kGone || hi == kGone) continue;
-    Contact moved = c;
-    moved.lo = lo;
-    moved.hi = hi;
-    contacts_[k++] = moved;
+  for (size_t lo = 0; lo < before; ++lo) {
+    for (uint32_t c = group_[lo]; c < group_[lo + 1]; ++c) {
+      Contact moved = contacts_[c];
+      if (moved.dead || remap[lo] == kGone || remap[moved.hi] == kGone) continue;
+      moved.hi = remap[moved.hi];
+      contacts_[k++] = moved;
+      ++group[remap[lo] + 1];
+      ++body_contacts_[remap[lo]];
+      ++body_contacts_[moved.hi];
+    }
   }
   contacts_.resize(k);
-  group_.assign(w + 1, 0);
-  body_contacts_.assign(w, 0);
-  for (const Contact& c : contacts_) {
-    ++group_[c.lo + 1];
-    ++body_contacts_[c.lo];
-    ++body_contacts_[c.hi];
-  }
-  for (size_t i = 0; i < w; ++i) group_[i + 1] += group_[i];
+  for (size_t i = 0; i < w; ++i) group[i + 1] += group[i];
+  group_.swap(group);
 }
 
 void TriggerWorld::step() {
@@ -406,10 +421,11 @@ void TriggerWorld::step() {
   if (has_holes_) compact();
 
   const size_t n = bodies_.size();
+  ++steps_;
   set_.clear();
   set_.shared_owners = false;
   trigger_of_.assign(n, 0);
-  generation_of_.resize(n);
+  switched_on_of_.resize(n);
   for (size_t i = 0; i < n; ++i) {
     const Body* b = bodies_[i];
     if (!participates(b)) continue;
@@ -421,7 +437,7 @@ void TriggerWorld::step() {
     }
     set_.add(p.x, p.y, std::max(0.0f, b->radius), b->is_trigger, b->gameObject().id(), static_cast<uint32_t>(i));
     trigger_of_[i] = b->is_trigger ? 1 : 0;
-    generation_of_[i] = b->generation_;
+    switched_on_of_[i] = b->switched_on_for_;
   }
 
   if (reference_pairs_) {
@@ -468,18 +484,22 @@ void TriggerWorld::merge() {
       const uint32_t hi = pair_hi_[k];
       const auto wanted = static_cast<uint8_t>(trigger_of_[lo] | (trigger_of_[hi] << 1));
       uint8_t kept = 0;
+      uint32_t began = steps_;
       if (const uint32_t old = stamp_[hi]) {
         stamp_[hi] = 0;
         const Contact& c = contacts_[old - 1];
         // Switched off and on since the last step: a new contact. Otherwise a body that stopped
         // being a trigger (or became one) ends or starts its own side only.
-        if (c.gen_lo == generation_of_[lo] && c.gen_hi == generation_of_[hi]) kept = c.reported & wanted;
+        if (!renewed(lo, c) && !renewed(hi, c)) {
+          kept = c.reported & wanted;
+          began = c.began;
+        }
         const uint8_t gone = c.reported & static_cast<uint8_t>(~kept);
         if (gone & 1) exits_.push_back({lo, hi, 1, 0});
         if (gone & 2) exits_.push_back({lo, hi, 2, 0});
       }
       const auto index = static_cast<uint32_t>(next_contacts_.size());
-      next_contacts_.push_back({lo, hi, generation_of_[lo], generation_of_[hi], kept, false});
+      next_contacts_.push_back({hi, began, kept, false});
       ++body_contacts_[lo];
       ++body_contacts_[hi];
       const uint8_t fresh = wanted & static_cast<uint8_t>(~kept);
@@ -512,8 +532,10 @@ void TriggerWorld::dispatch(const std::vector<Event>& events, bool enter) {
     if (enter) {
       if (ev.contact >= contacts_.size()) continue;
       Contact& c = contacts_[ev.contact];
-      if (c.dead || !participates(bodies_[c.lo]) || !participates(bodies_[c.hi])) continue;
-      if (bodies_[c.lo]->generation_ != c.gen_lo || bodies_[c.hi]->generation_ != c.gen_hi) continue;
+      const Body* lo = bodies_[ev.lo];
+      const Body* hi = bodies_[ev.hi];
+      if (c.dead || !participates(lo) || !participates(hi)) continue;
+      if (lo->switched_on_for_ > c.began || hi->switched_on_for_ > c.began) continue;
       c.reported |= ev.bit;
     } else if (!bodies_[ev.lo] || !bodies_[ev.hi]) {
       continue;
@@ -551,17 +573,20 @@ void TriggerWorld::body_destroyed(Body& body) {
   // This body goes before the next contact step. Every body destroyed by now is still in memory,
   // so all their contacts end here in one pass, and the later bodies of the batch find none.
   std::vector<Event> events;
-  for (Contact& c : contacts_) {
-    if (c.dead) continue;
-    const Body* bl = bodies_[c.lo];
-    const Body* bh = bodies_[c.hi];
-    if (bl && bl->alive() && bh && bh->alive()) continue;
-    if (c.reported & 1) events.push_back({c.lo, c.hi, 1, 0});
-    if (c.reported & 2) events.push_back({c.lo, c.hi, 2, 0});
-    c.dead = true;
-    c.reported = 0;
-    --body_contacts_[c.lo];
-    --body_contacts_[c.hi];
+  for (uint32_t lo = 0; lo + 1 < group_.size(); ++lo) {
+    for (uint32_t k = group_[lo]; k < group_[lo + 1]; ++k) {
+      Contact& c = contacts_[k];
+      if (c.dead) continue;
+      const Body* bl = bodies_[lo];
+      const Body* bh = bodies_[c.hi];
+      if (bl && bl->alive() && bh && bh->alive()) continue;
+      if (c.reported & 1) events.push_back({lo, c.hi, 1, 0});
+      if (c.reported & 2) events.push_back({lo, c.hi, 2, 0});
+      c.dead = true;
+      c.reported = 0;
+      --body_contacts_[lo];
+      --body_contacts_[c.hi];
+    }
   }
   std::sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
     return a.lo != b.lo ? a.lo < b.lo : (a.hi != b.hi ? a.hi < b.hi : a.bit < b.bit);

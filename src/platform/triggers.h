@@ -52,7 +52,7 @@ class Body final : public Component {
   friend class TriggerWorld;
   TriggerWorld* world_ = nullptr;
   uint32_t index_ = 0;       // place in the world's creation-ordered list
-  uint32_t generation_ = 0;  // bumped on every switch-on
+  uint32_t switched_on_for_ = 0;  // the first contact step after the last switch-on
   bool shares_object_ = false;  // another body sits on the same object
 };
 
@@ -158,9 +158,10 @@ class TriggerWorld : public Service {
   friend class Body;
   // Contacts are grouped by their earlier body (in creation order); within a group the order is
   // whatever the pair finding gave. Callbacks are sorted, contacts need not be.
+  // Small, since there may be many: the earlier body is implied by the group.
   struct Contact {
-    uint32_t lo, hi;
-    uint32_t gen_lo, gen_hi;
+    uint32_t hi;
+    uint32_t began;    // the step that found it
     uint8_t reported;  // bit 0: the earlier body has reported enter, bit 1: the later one
     bool dead;         // its exits were reported while a body was being destroyed
   };
@@ -169,6 +170,8 @@ class TriggerWorld : public Service {
     uint8_t bit;       // which side reports: 1 the earlier body, 2 the later
     uint32_t contact;  // index into contacts_, for enters
   };
+  // A body switched on after a contact began has started afresh.
+  bool renewed(uint32_t body, const Contact& c) const { return switched_on_of_[body] > c.began; }
 
   void add(Body& body);
   void remove(Body& body);
@@ -190,7 +193,8 @@ class TriggerWorld : public Service {
   std::vector<trigger_detail::PairKey> pairs_;
   std::vector<uint32_t> pair_group_, pair_hi_, stamp_;
   std::vector<uint8_t> trigger_of_;  // per body, at this step
-  std::vector<uint32_t> generation_of_;
+  std::vector<uint32_t> switched_on_of_;
+  uint32_t steps_ = 0;  // contact steps begun
   std::vector<Event> exits_, enters_;
   trigger_detail::SphereSet set_;
   trigger_detail::GridPairs grid_;
