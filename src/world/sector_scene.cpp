@@ -53,6 +53,11 @@ GameObject* make_minimal_interface(platform::Scene& scene, GameObject* parent) {
 
 }  // namespace
 
+SectorLayoutHooks& sector_object_hooks() {
+  static SectorLayoutHooks hooks;
+  return hooks;
+}
+
 void register_sector_templates() {
   if (!platform::Scene::HasTemplate("GameUI")) platform::Scene::RegisterTemplate("GameUI", make_minimal_interface);
 }
@@ -81,7 +86,7 @@ bool build_sector_scene(platform::Engine& engine, const SectorDef& def) {
   const std::string lang(pref::lang_code(engine.prefs()));
 
   SectorLayoutHooks hooks;
-  hooks.on_local = [&](GameObject& o, Local_Scripts& l, const LocalDef&) {
+  hooks.on_local = [&](GameObject& o, Local_Scripts& l, const LocalDef& d) {
     SpriteRenderer* sprite = add_sprite(o, local_marker_sprite(l), kLocalMarkerSize, platform::sorting::kUnderUnits);
     sprite->color = platform::Color::rgb(0xE8E4D8);
     l.marker = sprite;
@@ -96,6 +101,7 @@ bool build_sector_scene(platform::Engine& engine, const SectorDef& def) {
     auto* sphere = o.AddComponent<platform::Body>();
     sphere->is_trigger = true;
     sphere->radius = kLocalTriggerRadius * platform::kCanvasPerGround;
+    if (auto& attach = sector_object_hooks().on_local) attach(o, l, d);
   };
   hooks.on_exit = [&](GameObject& o, const ExitDef& e) {
     o.AddComponent<Way_Scripts>()->IdNextLocal = e.IdNextLocal;
@@ -108,18 +114,23 @@ bool build_sector_scene(platform::Engine& engine, const SectorDef& def) {
     auto* view = o.AddComponent<ExitView>();
     view->label = label;
     view->IdNextLocal = e.IdNextLocal;
+    if (auto& attach = sector_object_hooks().on_exit) attach(o, e);
   };
   hooks.on_anomaly = [&](GameObject& o, const AnomalyDef& a) {
     add_sprite(o, a.Icon, kAnomalyMarkerSize, platform::sorting::kUnderUnits)->color = {1, 1, 1, 0.85f};
+    if (auto& attach = sector_object_hooks().on_anomaly) attach(o, a);
   };
-  hooks.on_trader = [&](GameObject& o, const NpcDef&) {
+  hooks.on_trader = [&](GameObject& o, const NpcDef& n) {
     add_sprite(o, "markers/npc_trader", kNpcMarkerSize, platform::sorting::kUnderUnits);
+    if (auto& attach = sector_object_hooks().on_trader) attach(o, n);
   };
-  hooks.on_quest_npc = [&](GameObject& o, const NpcDef&) {
+  hooks.on_quest_npc = [&](GameObject& o, const NpcDef& n) {
     add_sprite(o, "markers/npc_quest", kNpcMarkerSize, platform::sorting::kUnderUnits);
+    if (auto& attach = sector_object_hooks().on_quest_npc) attach(o, n);
   };
-  hooks.on_lair = [&](GameObject& o, const LairDef&) {
+  hooks.on_lair = [&](GameObject& o, const LairDef& d) {
     add_sprite(o, "markers/lair", kLairMarkerSize, platform::sorting::kUnderUnits);
+    if (auto& attach = sector_object_hooks().on_lair) attach(o, d);
   };
   SectorLayout layout = build_sector_layout(scene, def, hooks);
 

@@ -13,6 +13,11 @@ struct SectorDef;
 // Scene index of sector s.
 constexpr int sector_scene_index(int sector_id) { return sector_id + 1; }
 
+// Controllers that subsystems built on top of the sector scene attach to its objects; each hook
+// runs after the scene has set the object up for drawing.
+struct SectorLayoutHooks;
+SectorLayoutHooks& sector_object_hooks();
+
 // The templates a sector scene needs beyond the simulation core's (the interface until the HUD
 // brings its own). Call once before a sector scene is built.
 void register_sector_templates();

@@ -1,0 +1,69 @@
+// The blowout: a catastrophe that rolls over the whole sector (template "BlowOut",
+// MainScript.blow_template). Its timeline runs on game time and calls the steps below; the kill
+// step takes every warrior that is neither sheltered nor protected by an item. A dark front
+// sweeps across the map while it lasts.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/handle.h"
+#include "platform/object.h"
+
+namespace platform {
+class Animator;
+class SpriteRenderer;
+class MapTint;
+}  // namespace platform
+
+namespace karvell {
+
+class MainScript;
+
+// Moments of the timeline, seconds of game time after the blowout begins.
+struct BlowTimeline {
+  static constexpr float siren = 1;
+  static constexpr float start_message = 5;
+  static constexpr float mix[] = {8, 14, 26};
+  static constexpr float blow = 19;
+  static constexpr float kill = 20;
+  static constexpr float end_mix = 29;
+  static constexpr float end = 36;
+};
+
+class BlowOut_Script : public platform::Component {
+ public:
+  std::string clip_blow = "sfx/blowout_blast";
+  std::string clop_siren = "sfx/blowout_siren";
+  std::vector<std::string> def_mix_clip{"sfx/blowout_mix_0", "sfx/blowout_mix_1", "sfx/blowout_mix_2"};
+  std::vector<std::string> end_mix_clip{"sfx/blowout_fade_0", "sfx/blowout_fade_1"};
+  platform::Ref<platform::Animator> _animator;
+  platform::Ref<platform::MapTint> darkness;
+  platform::Ref<platform::SpriteRenderer> front;
+
+  void play_siren();
+  void play_blow();
+  void play_mix();
+  void play_end_mix();
+  void blow_start_message();
+  void kill_zelker();
+  void blow_end();
+  void self_destroy();
+
+  // Seconds of the timeline so far.
+  float elapsed() const;
+
+  void Start() override;
+  void Update() override;
+};
+
+// MainScript.CallBlow.
+void CallBlow(MainScript& msc);
+// MainMethods_Scripts.BlowMessageComes: the announcer's line of `phase` for the open sector.
+void BlowMessageComes(int phase);
+// The clip index of the announcements in sector `sector`.
+int blow_message_clip(int sector);
+
+void register_blowout_template();
+
+}  // namespace karvell
