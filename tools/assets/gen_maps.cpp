@@ -138,6 +138,7 @@ class MapPainter {
     roads();
     ground_marks();
     obstacles();
+    sites();
     finish();
     return std::move(img_);
   }
@@ -148,11 +149,11 @@ class MapPainter {
     for (const auto& o : s_.value("night_objects", Json::array())) {
       V2 p = px(o["ground"]);
       std::string kind = o.value("kind", "lamp");
-      float r = (kind == "campfire" ? 0.55f : kind == "window" ? 0.25f : 0.42f) * k_;
+      float r = (kind == "campfire" ? 0.8f : kind == "window" ? 0.3f : 0.6f) * k_;
       uint32_t colour = kind == "campfire" ? 0xFF8A30 : 0xFFE2A0;
       fill(out, circle(p, r), [=](float x, float y) {
         float d = length(V2{x, y} - p) / r;
-        return hex(colour, 0.55f * std::pow(std::max(0.0f, 1.0f - d), 1.8f));
+        return hex(colour, 0.6f * std::pow(std::max(0.0f, 1.0f - d), 1.6f));
       });
       fill(out, circle(p, r * 0.12f), hex(0xFFF4D8, 0.9f));
     }
@@ -189,17 +190,32 @@ class MapPainter {
 
   void terrain() {
     RGBA base = hex(t_.base), alt = hex(t_.alt), dirt = hex(t_.dirt);
+    // The patch noise is smooth, so it is sampled on a coarse grid and interpolated.
+    const int step = 4, gw = size_ / step + 2;
+    std::vector<float> big(static_cast<size_t>(gw) * gw), mid(big.size());
     const float inv = 14.0f / size_;
+    for (int j = 0; j < gw; ++j)
+      for (int i = 0; i < gw; ++i) {
+        float gx = i * step * inv, gz = j * step * inv;
+        big[static_cast<size_t>(j) * gw + i] = fbm(gx * 0.35f, gz * 0.35f, nseed_, 3);
+        mid[static_cast<size_t>(j) * gw + i] = fbm(gx * 1.6f, gz * 1.6f, nseed_ + 5, 2);
+      }
+    auto lerp_grid = [&](const std::vector<float>& g, int x, int y) {
+      int i = x / step, j = y / step;
+      float tx = (x % step) / static_cast<float>(step), ty = (y % step) / static_cast<float>(step);
+      const float* r0 = &g[static_cast<size_t>(j) * gw + i];
+      const float* r1 = r0 + gw;
+      return (r0[0] * (1 - tx) + r0[1] * tx) * (1 - ty) + (r1[0] * (1 - tx) + r1[1] * tx) * ty;
+    };
     for (int y = 0; y < size_; ++y)
       for (int x = 0; x < size_; ++x) {
-        float gx = x * inv, gz = y * inv;
-        float big = fbm(gx * 0.35f, gz * 0.35f, nseed_, 3);
-        float mid = fbm(gx * 1.6f, gz * 1.6f, nseed_ + 5, 2);
-        RGBA c = mix(base, alt, smooth(-0.25f, 0.35f, big));
-        c = mix(c, dirt, smooth(0.25f, 0.6f, mid + big * 0.3f) * 0.55f);
-        float grain = hash2(x, y, seed_) - 0.5f;
+        float b = lerp_grid(big, x, y), m = lerp_grid(mid, x, y);
+        RGBA c = mix(base, alt, smooth(-0.25f, 0.35f, b));
+        c = mix(c, dirt, smooth(0.25f, 0.6f, m + b * 0.3f) * 0.55f);
+        // Grass tufts on a 3-pixel lattice rather than per-pixel grain: it reads as texture and
+        // keeps the picture compressible.
         float tuft = hash2(x / 3, y / 3, seed_ + 1);
-        float f = 1.0f + mid * 0.10f + grain * 0.07f + (tuft > 0.93f ? 0.08f : 0.0f);
+        float f = 1.0f + m * 0.10f + (tuft - 0.5f) * 0.06f + (tuft > 0.93f ? 0.06f : 0.0f);
         img_.at(x, y) = shade(c, f);
       }
   }
@@ -248,7 +264,13 @@ class MapPainter {
           float a = rng.range(0, 2 * kPi), rr = std::sqrt(rng.uniform()) * r;
           V2 p = c + V2{std::cos(a), std::sin(a)} * rr;
           float sz = rng.range(0.012f, 0.04f) * k_;
-          fill(img_, ellipse(p, sz, sz * rng.range(0.5f, 1.0f), rng.range(0, kPi)), hex(kind == "ash" ? 0xB0ACA0 : 0x8A867C, 0.9f));
+          if (kind == "ash") {
+            fill(img_, ellipse(p, sz, sz * rng.range(0.5f, 1.0f), rng.range(0, kPi)), hex(0xA8A498, 0.7f));
+          } else {
+            Path chunk = polygon(jagged(p, sz, rng));
+            fill(img_, chunk.transformed(Affine::translate(sz * 0.3f, sz * 0.3f)), hex(0x000000, 0.35f));
+            fill(img_, chunk, hex(rng.chance(0.5f) ? 0x6E6A60 : 0x7A5040));
+          }
         }
       }
       if (kind == "toxic") {
@@ -474,6 +496,98 @@ class MapPainter {
     }
   }
 
+  // Something at each local that says what the place is: tents at a camp, sandbags at a post,
+  // a mast, crates at a depot. Small enough to stay walkable ground.
+  void sites() {
+    Rng rng(seed_ ^ 0x517E);
+    for (const auto& l : s_.value("locals", Json::array())) {
+      // Drawn on a small tile around the local, then laid onto the map.
+      const int tile = static_cast<int>(std::ceil(k_ * 1.2f)) * 2;
+      V2 at = px(l["ground"]);
+      int ox = static_cast<int>(at.x) - tile / 2, oy = static_cast<int>(at.y) - tile / 2;
+      V2 c = at - V2{static_cast<float>(ox), static_cast<float>(oy)};
+      std::string kind = l.value("kind", "");
+      auto is = [&](std::initializer_list<const char*> words) {
+        return std::any_of(words.begin(), words.end(), [&](const char* w) { return kind == w; });
+      };
+      Image layer(tile, tile);
+      float u = k_ * 1.5f;
+      if (is({"camp", "hut", "huts", "lodge", "hostel", "market", "square", "yard", "farm", "pens", "clearing", "field"})) {
+        for (int i = 0; i < 3; ++i) {
+          float a = i * 2.1f + rng.range(0, 0.6f);
+          V2 p = c + V2{std::cos(a), std::sin(a)} * (0.22f * u);
+          float rot = rng.range(0, kPi);
+          Path tent = rect(-0.09f * u, -0.06f * u, 0.18f * u, 0.12f * u).transformed(Affine::rotate(rot).then(Affine::translate(p.x, p.y)));
+          uint32_t col = i == 0 ? 0x5A6A3A : i == 1 ? 0x7A6A48 : 0x4A5A5A;
+          fill(layer, tent, hex(col));
+          Path half = rect(-0.09f * u, 0, 0.18f * u, 0.06f * u).transformed(Affine::rotate(rot).then(Affine::translate(p.x, p.y)));
+          fill(layer, half, hex(0x000000, 0.25f));
+        }
+        for (int i = 0; i < 8; ++i) {
+          float a = i * kPi / 4;
+          fill(layer, circle(c + V2{std::cos(a), std::sin(a)} * (0.05f * u), 0.014f * u + 0.5f), hex(0x8A8478));
+        }
+        fill(layer, circle(c, 0.03f * u), hex(0x2A1E16));
+      } else if (is({"bunker", "pillbox", "dugout", "trench", "checkpoint", "outpost", "gate", "breach", "police", "block", "pass", "cut"})) {
+        for (int i = 0; i < 9; ++i) {
+          float a = kPi * 0.15f + i * (kPi * 1.3f / 8) + kPi * 0.5f;
+          V2 p = c + V2{std::cos(a), std::sin(a)} * (0.24f * u);
+          fill(layer, rounded_rect(-0.04f * u, -0.022f * u, 0.08f * u, 0.044f * u, 0.015f * u).transformed(Affine::rotate(a + kPi / 2).then(Affine::translate(p.x, p.y))),
+               hex(0x8A7A58));
+        }
+        fill(layer, rect(c.x - 0.06f * u, c.y - 0.06f * u, 0.12f * u, 0.12f * u), hex(0x7A7A72));
+        fill(layer, circle(c, 0.03f * u), hex(0x2A2A26));
+        if (is({"checkpoint", "gate"})) fill(layer, rect(c.x - 0.28f * u, c.y + 0.12f * u, 0.4f * u, 0.02f * u + 1), hex(0xC84A2A));
+      } else if (is({"tower", "mast", "antennas", "radar", "beacon", "spire", "signal", "crane", "silo", "chimney", "gantry"})) {
+        float h = 0.08f * u;
+        for (int i = 0; i < 4; ++i) {
+          float a = kPi / 4 + i * kPi / 2;
+          fill(layer, stroke({c, c + V2{std::cos(a), std::sin(a)} * (0.34f * u)}, 0.006f * u + 0.6f), hex(0x2A2A28, 0.8f));
+        }
+        Path frame = with_hole(rect(c.x - h, c.y - h, 2 * h, 2 * h), rect(c.x - h * 0.75f, c.y - h * 0.75f, 1.5f * h, 1.5f * h));
+        frame.add(stroke({{c.x - h, c.y - h}, {c.x + h, c.y + h}}, 0.012f * u + 0.6f)).add(stroke({{c.x + h, c.y - h}, {c.x - h, c.y + h}}, 0.012f * u + 0.6f));
+        fill(layer, frame, hex(0x9A9A90));
+        fill(layer, circle(c, 0.025f * u), hex(0xC84A2A));
+      } else if (is({"barge", "boathouse", "pontoon", "pier", "jetty", "dock"})) {
+        fill(layer, ellipse(c + V2{0.1f * u, 0}, 0.2f * u, 0.07f * u, 0.3f), hex(0x5A3A2A));
+        fill(layer, ellipse(c + V2{0.1f * u, 0}, 0.15f * u, 0.045f * u, 0.3f), hex(0x3A2A1E));
+        for (int i = 0; i < 4; ++i) fill(layer, rect(c.x - 0.3f * u + i * 0.07f * u, c.y - 0.03f * u, 0.05f * u, 0.06f * u), hex(0x7A5A3A));
+      } else if (is({"cemetery", "stones", "shrine", "chapel", "church", "sanctum", "core", "crater", "scar", "heap", "pit", "quarry"})) {
+        for (int i = 0; i < 9; ++i) {
+          V2 p = c + V2{rng.range(-0.25f, 0.25f), rng.range(-0.2f, 0.2f)} * u;
+          fill(layer, rect(p.x - 0.02f * u, p.y - 0.012f * u, 0.04f * u, 0.024f * u), hex(0x9A968A));
+        }
+      } else {
+        for (int i = 0; i < 6; ++i) {
+          V2 p = c + V2{rng.range(-0.22f, 0.22f), rng.range(-0.18f, 0.18f)} * u;
+          float sz = rng.range(0.035f, 0.06f) * u;
+          if (rng.chance(0.4f)) {
+            fill(layer, circle(p, sz * 0.6f), hex(i % 2 ? 0x6A4A30 : 0x3A5A6A));
+            fill(layer, ring(p, sz * 0.35f, sz * 0.45f), hex(0x000000, 0.3f));
+          } else {
+            fill(layer, rect(p.x - sz / 2, p.y - sz / 2, sz, sz), hex(0x7A6242));
+            fill(layer, stroke({{p.x - sz / 2, p.y - sz / 2}, {p.x + sz / 2, p.y + sz / 2}}, sz * 0.12f), hex(0x4A3A28));
+          }
+        }
+      }
+      drop_shadow_small(layer, 0.025f * u);
+      draw_over(img_, layer, ox, oy);
+    }
+  }
+
+  // A shadow for sparse layers: offset and softened in place, only around what is drawn.
+  void drop_shadow_small(Image& layer, float off) {
+    Image sh(layer.w, layer.h);
+    int o = std::max(1, static_cast<int>(off));
+    for (int y = 0; y + o < layer.h; ++y)
+      for (int x = 0; x + o < layer.w; ++x) {
+        float a = layer.at(x, y).a;
+        if (a > 0) sh.at(x + o, y + o) = RGBA{0, 0, 0, a * 0.45f};
+      }
+    draw_over(sh, layer, 0, 0);
+    layer = std::move(sh);
+  }
+
   void building(const std::vector<V2>& g, Rng& rng) {
     Obb b = obb_of(g);
     std::vector<V2> pts;
@@ -575,12 +689,12 @@ class MapPainter {
   void fence(const std::vector<V2>& g) {
     Obb b = obb_of(g);
     V2 a = to_px(b.centre - b.u * b.hu), e = to_px(b.centre + b.u * b.hu);
-    fill(img_, stroke({a, e}, 0.012f * k_ + 1.0f, false, false), hex(0x9A9484, 0.9f));
+    fill(img_, stroke({a, e}, 0.012f * k_ + 1.0f, false, false), hex(0x4E4A40, 0.95f));
     float len = length(e - a), step = 0.14f * k_;
     for (float t = 0; t <= len; t += step) {
       V2 p = lerp(a, e, t / std::max(len, 1e-3f));
       float s = 0.018f * k_ + 1;
-      fill(img_, rect(p.x - s, p.y - s, 2 * s, 2 * s), hex(0x3A342C));
+      fill(img_, rect(p.x - s, p.y - s, 2 * s, 2 * s), hex(0x2A241C));
     }
   }
 
@@ -736,7 +850,7 @@ class MapPainter {
 // A local's preview: the ground around it, framed like an aerial photo.
 Image preview_of(const Image& map, V2 centre, uint64_t seed) {
   const int w = 256, h = 160;
-  float zoom = 1.25f;  // map pixels per preview pixel
+  float zoom = 1.7f;  // map pixels per preview pixel
   Image out(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) out.at(x, y) = map.sample(centre.x + (x - w / 2.0f) * zoom, centre.y + (y - h / 2.0f) * zoom);
@@ -748,12 +862,15 @@ Image preview_of(const Image& map, V2 centre, uint64_t seed) {
   });
   add_grain(out, seed, 0.08f);
   vignette(out, 0.55f, 0.45f);
-  // Cross-hair ticks of the survey camera.
+  // Corner marks of the survey camera's frame; the middle stays clear for the place itself.
   Path ticks;
-  float cx = w / 2.0f, cy = h / 2.0f;
-  ticks.add(rect(cx - 14, cy - 0.75f, 9, 1.5f)).add(rect(cx + 5, cy - 0.75f, 9, 1.5f));
-  ticks.add(rect(cx - 0.75f, cy - 14, 1.5f, 9)).add(rect(cx - 0.75f, cy + 5, 1.5f, 9));
-  fill(out, ticks, hex(pal::amber, 0.7f));
+  for (int c = 0; c < 4; ++c) {
+    float x = (c & 1) ? w - 22.0f : 8.0f, y = (c & 2) ? h - 10.0f : 8.0f;
+    ticks.add(rect(x, y, 14, 2));
+    float vx = (c & 1) ? w - 10.0f : 8.0f, vy = (c & 2) ? h - 22.0f : 8.0f;
+    ticks.add(rect(vx, vy, 2, 14));
+  }
+  fill(out, ticks, hex(pal::amber, 0.75f));
   return out;
 }
 

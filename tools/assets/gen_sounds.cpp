@@ -37,7 +37,12 @@ Wave thump(float seconds, float f0, float f1, float decay) {
 }
 
 void finish(Wave& w, float peak = 0.9f, float fade_out = 0.05f) {
-  fade(w, 0.0f, fade_out);
+  normalize_peak(w, 1.0f);
+  // Only the tail is trimmed: a shot or a click must start on its first sample.
+  size_t n = w.s.size();
+  while (n > 0 && std::abs(w.s[n - 1]) < 0.003f) --n;
+  w.s.resize(std::min(w.s.size(), n + static_cast<size_t>(0.03f * kRate)));
+  fade(w, 0.0f, std::min(fade_out, w.seconds() * 0.5f));
   normalize_peak(w, peak);
 }
 

@@ -149,6 +149,7 @@ void squelch(Wave& w, Rng& rng, float at, float g) {
 
 Wave treat(Wave v, VoiceParams::Fx fx, float drive, Rng& rng, const std::string& espeak, const std::string& voice, int pitch,
            int speed, const std::string& text) {
+  trim_silence(v, 0.004f, 0.03f);
   // A little air before and after so the treatment has room to ring.
   Wave w(v.rate, 0.12f);
   w.mix(v, 0.12f, 1.0f);
@@ -169,6 +170,7 @@ Wave treat(Wave v, VoiceParams::Fx fx, float drive, Rng& rng, const std::string&
     case VoiceParams::Chant: {
       // A second, lower voice a hair behind makes a choir of two; the hall does the rest.
       Wave low = speak(espeak, voice, std::max(0, pitch - 14), speed - 6, text);
+      trim_silence(low, 0.004f, 0.03f);
       w.mix(low, 0.14f, 0.7f);
       highpass(w, 120);
       reverb(w, 0.55f, 2.2f, 0.4f, 1.4f);

@@ -285,6 +285,10 @@ std::vector<uint8_t> encode_png(const Image& img, bool keep_alpha) {
     if (keep_alpha) raw[i * comp + 3] = to8(a);
   }
   std::vector<uint8_t> out;
+  // The Sub filter on every row: nearly the smallest files here at a fraction of the time that
+  // trying all five filters per row takes. Both settings are process-wide but never change.
+  stbi_write_force_png_filter = 1;
+  stbi_write_png_compression_level = 6;
   stbi_write_png_to_func(append_bytes, &out, img.w, img.h, comp, raw.data(), img.w * comp);
   return out;
 }

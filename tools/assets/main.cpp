@@ -1,6 +1,6 @@
 // karvell-assetgen: builds every picture, sound and font file the game loads, from content/.
 //   karvell-assetgen --content <dir> --out <dir> [--seed N] [--jobs N] [--only <prefix>]...
-//                    [--contact-sheets <dir>] [--font <ttf>] [--espeak <path>] [--stamp <file>]
+//                    [--contact-sheets <dir>] [--font <ttf>] [--espeak <path>] [--stamp <file>] [--timings]
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <exception>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -42,7 +43,7 @@ int usage() {
   std::fprintf(stderr,
                "usage: karvell-assetgen --content <dir> --out <dir> [--seed N] [--jobs N] [--only <prefix>]...\n"
                "                        [--contact-sheets <dir>] [--font <ttf>] [--espeak <path>] [--stamp <file>]\n"
-               "                        [--list]\n");
+               "                        [--list] [--timings]\n");
   return 2;
 }
 
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
   unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
   std::vector<std::string> only;
   std::string espeak;
-  bool list_only = false;
+  bool list_only = false, timings = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&]() -> std::string {
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
       else if (a == "--espeak") espeak = next();
       else if (a == "--stamp") stamp = next();
       else if (a == "--list") list_only = true;
+      else if (a == "--timings") timings = true;
       else return usage();
     } catch (const std::exception& e) {
       std::fprintf(stderr, "karvell-assetgen: %s\n", e.what());
@@ -120,20 +122,28 @@ int main(int argc, char** argv) {
   std::atomic<size_t> next{0};
   std::mutex err_mu;
   std::vector<std::string> errors;
+  std::vector<double> took(tasks.size(), 0.0);
   auto worker = [&] {
     for (size_t i; (i = next.fetch_add(1)) < tasks.size();) {
+      auto start = std::chrono::steady_clock::now();
       try {
         tasks[i].run(ctx, sink);
       } catch (const std::exception& e) {
         std::lock_guard lock(err_mu);
         errors.push_back(tasks[i].name + ": " + e.what());
       }
+      took[i] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
   };
   std::vector<std::thread> pool;
   for (unsigned j = 0; j < std::min<size_t>(jobs, tasks.size()); ++j) pool.emplace_back(worker);
   for (auto& t : pool) t.join();
 
+  if (timings) {
+    std::map<std::string, double> by_family;
+    for (size_t i = 0; i < tasks.size(); ++i) by_family[tasks[i].name.substr(0, tasks[i].name.find('/'))] += took[i];
+    for (const auto& [family, secs] : by_family) std::printf("%-12s %7.2f s\n", family.c_str(), secs);
+  }
   for (const auto& e : errors) std::fprintf(stderr, "karvell-assetgen: %s\n", e.c_str());
   if (!errors.empty()) return 1;
 

@@ -122,6 +122,16 @@ float rms(const Wave& w) {
   return w.s.empty() ? 0.0f : static_cast<float>(std::sqrt(s / w.s.size()));
 }
 
+void trim_silence(Wave& w, float threshold, float keep) {
+  size_t n = w.s.size(), first = 0, last = n;
+  while (first < n && std::abs(w.s[first]) < threshold) ++first;
+  while (last > first && std::abs(w.s[last - 1]) < threshold) --last;
+  size_t margin = static_cast<size_t>(keep * w.rate);
+  first = first > margin ? first - margin : 0;
+  last = std::min(n, last + margin);
+  w.s = std::vector<float>(w.s.begin() + static_cast<std::ptrdiff_t>(first), w.s.begin() + static_cast<std::ptrdiff_t>(last));
+}
+
 void reverb(Wave& w, float wet, float size, float damping, float tail) {
   const float scale = w.rate / 44100.0f * size;
   const int comb_len[4] = {1557, 1617, 1491, 1422};

@@ -61,6 +61,8 @@ void gain(Wave& w, float g);
 void saturate(Wave& w, float drive);
 void normalize_peak(Wave& w, float peak);
 float rms(const Wave& w);
+// Cuts near-silence (below `threshold` of full scale) off both ends, keeping a little margin.
+void trim_silence(Wave& w, float threshold = 0.002f, float keep = 0.02f);
 // Schroeder room: four combs and two all-passes; wet mix in 0..1, size scales the delays.
 void reverb(Wave& w, float wet, float size = 1.0f, float damping = 0.3f, float tail = 1.0f);
 Wave resample(const Wave& w, int new_rate);

@@ -1,0 +1,179 @@
+// After the build every picture and clip the content names is there, where the game looks for it,
+// and is a readable file with something in it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <regex>
+#include <set>
+
+#include "harness/harness.h"
+#include "platform/assets.h"
+#include "support.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#endif
+#include <stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace karvell::asset_tests {
+namespace {
+
+using nlohmann::json;
+
+void collect_keys(const json& j, std::set<std::string>& out) {
+  static const std::regex key(R"(^[a-z][a-z0-9_]*(/[a-z0-9_]+)+$)");
+  if (j.is_string()) {
+    const auto& s = j.get_ref<const std::string&>();
+    if (std::regex_match(s, key)) out.insert(s);
+  } else if (j.is_structured()) {
+    for (const auto& v : j) collect_keys(v, out);
+  }
+}
+
+class AssetCoverage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::path m = asset_dir() / "manifest.json";
+    ASSERT_TRUE(fs::exists(m)) << m << " is missing: the build (target karvell_assets) makes it";
+    manifest_ = read_json(m);
+    ASSERT_TRUE(manifest_.contains("assets"));
+  }
+  bool in_manifest(const std::string& name, const char* kind) const {
+    const json& a = manifest_["assets"];
+    return a.contains(name) && a[name].value("kind", "") == kind;
+  }
+  platform::Assets& assets() { return harness_.engine().assets(); }
+
+  json manifest_;
+  karvell::testing::Harness harness_;
+};
+
+TEST_F(AssetCoverage, EveryKeyTheContentNamesResolvesToAFile) {
+  std::set<std::string> keys;
+  for (const auto& f : content_json_files()) collect_keys(read_json(f), keys);
+  ASSERT_GT(keys.size(), 300u) << "the content names hardly any assets; is KARVELL_CONTENT_DIR right?";
+  json groups = read_json(content_dir() / "groups.json");
+  std::set<std::string> voice_sets;
+  for (const auto& v : groups.value("voice_sets", json::array())) voice_sets.insert(v.get<std::string>());
+  for (const auto& k : keys) {
+    if (voice_sets.count(k)) {
+      // A voice set is a folder of clips, per language.
+      for (const char* lang : {"ru", "en"})
+        for (const char* cue : {"move_0", "spawn_0", "death_0", "capture_0", "attack_0", "kill_0", "sample"})
+          EXPECT_FALSE(assets().sound_path(k + "/" + lang + "/" + cue).empty()) << k << "/" << lang << "/" << cue;
+      continue;
+    }
+    bool image = in_manifest(k, "image"), sound = in_manifest(k, "sound");
+    EXPECT_TRUE(image || sound) << k << " is named by the content but was not generated";
+    if (image) EXPECT_FALSE(assets().image_path(k).empty()) << k;
+    if (sound) EXPECT_FALSE(assets().sound_path(k).empty()) << k;
+  }
+}
+
+TEST_F(AssetCoverage, EachSectorHasItsMapNightLayerPictureAndPreviews) {
+  for (const auto& e : fs::directory_iterator(content_dir() / "sectors")) {
+    json s = read_json(e.path());
+    std::string key = s.value("key", "");
+    ASSERT_FALSE(key.empty()) << e.path();
+    for (const std::string& n : {"maps/" + key, "maps/" + key + "_night", "sectors/" + key}) EXPECT_TRUE(in_manifest(n, "image")) << n;
+    const json& map = manifest_["assets"]["maps/" + key];
+    EXPECT_EQ(map.value("width", 0), 1840);
+    EXPECT_EQ(map.value("height", 0), 1840);
+    for (const auto& l : s["locals"]) EXPECT_TRUE(in_manifest(l.value("Prewiw", ""), "image")) << e.path() << " " << l.value("key", "");
+  }
+}
+
+TEST_F(AssetCoverage, ListsTheGameDrawsFromNameExistingClips) {
+  const json& lists = manifest_["lists"];
+  auto check = [&](const std::string& list, size_t at_least) {
+    ASSERT_TRUE(lists.contains(list)) << list;
+    EXPECT_GE(lists[list].size(), at_least) << list;
+    for (const auto& n : lists[list]) EXPECT_TRUE(in_manifest(n.get<std::string>(), "sound")) << list << ": " << n;
+  };
+  check("ambientDay", 2);
+  check("ambientNight", 2);
+  check("ShootDistanceArray", 1);
+  check("def_mix_clip", 1);
+  check("end_mix_clip", 1);
+  check("Music_Back", 3);
+  for (const char* lang : {"ru", "en"})
+    for (int phase = 1; phase <= 3; ++phase) check("BlowMes_Phase_" + std::to_string(phase) + "/" + lang, 3);
+  json groups = read_json(content_dir() / "groups.json");
+  for (const auto& v : groups["voice_sets"])
+    for (const char* lang : {"ru", "en"})
+      for (const char* cue : {"move", "spawn", "death", "capture", "attack", "kill"})
+        check(v.get<std::string>() + "/" + lang + "/" + cue, 1);
+  for (const char* fixed : {"sfx/click", "sfx/fast_message", "sfx/blowout_siren", "sfx/blowout_blast", "sfx/weapon_change",
+                            "sfx/medkit_eat", "sfx/conserv_eat", "sfx/antirad", "sfx/tablet", "sfx/invent_click",
+                            "sfx/detector_open", "sfx/end_game", "sfx/survival_alarm", "sfx/survival_wave", "music/menu"})
+    EXPECT_TRUE(in_manifest(fixed, "sound")) << fixed;
+}
+
+TEST_F(AssetCoverage, PicturesAreReadableAndNotBlank) {
+  size_t checked = 0;
+  for (const auto& [name, a] : manifest_["assets"].items()) {
+    if (a.value("kind", "") != "image") continue;
+    auto bytes = read_bytes(asset_dir() / a.value("file", ""));
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr) << name << " does not decode";
+    EXPECT_EQ(w, a.value("width", -1)) << name;
+    EXPECT_EQ(h, a.value("height", -1)) << name;
+    // Something is drawn: some pixels are visible and they are not all one colour.
+    size_t visible = 0;
+    int lo = 255, hi = 0;
+    for (int i = 0; i < w * h; ++i)
+      if (px[i * 4 + 3] > 16) {
+        ++visible;
+        int l = (px[i * 4] * 3 + px[i * 4 + 1] * 6 + px[i * 4 + 2]) / 10;
+        lo = std::min(lo, l);
+        hi = std::max(hi, l);
+      }
+    stbi_image_free(px);
+    EXPECT_GT(visible, static_cast<size_t>(w * h) / 100) << name << " is (nearly) transparent";
+    EXPECT_GT(hi - lo, 12) << name << " is a single flat colour";
+    ++checked;
+  }
+  EXPECT_GT(checked, 500u);
+}
+
+TEST_F(AssetCoverage, SoundsAreWavesWithSomethingToHear) {
+  size_t checked = 0;
+  for (const auto& [name, a] : manifest_["assets"].items()) {
+    if (a.value("kind", "") != "sound") continue;
+    auto b = read_bytes(asset_dir() / a.value("file", ""));
+    ASSERT_GT(b.size(), 44u) << name;
+    ASSERT_EQ(std::string(b.begin(), b.begin() + 4), "RIFF") << name;
+    ASSERT_EQ(std::string(b.begin() + 8, b.begin() + 12), "WAVE") << name;
+    // 16-bit mono data after the 44-byte header the generator writes.
+    int peak = 0;
+    for (size_t i = 44; i + 1 < b.size(); i += 2) peak = std::max(peak, std::abs(static_cast<int16_t>(b[i] | b[i + 1] << 8)));
+    EXPECT_GT(peak, 1500) << name << " is (nearly) silent";
+    EXPECT_GT(a.value("seconds", 0.0), 0.03) << name;
+    ++checked;
+  }
+  EXPECT_GT(checked, 250u);
+}
+
+TEST_F(AssetCoverage, TheIconPickersOfferEnoughChoices) {
+  json icons = read_json(content_dir() / "icons.json");
+  EXPECT_GE(icons["warrior_portraits"].size(), 47u);
+  EXPECT_GE(icons["group_emblems"].size(), 11u);
+  for (const auto& n : icons["warrior_portraits"]) EXPECT_TRUE(in_manifest(n.get<std::string>(), "image")) << n;
+  for (const auto& n : icons["group_emblems"]) EXPECT_TRUE(in_manifest(n.get<std::string>(), "image")) << n;
+  json mutants = read_json(content_dir() / "catalogue/mutants.json");
+  EXPECT_GE(mutants.size(), 13u);
+  for (const auto& m : mutants) EXPECT_EQ(m["Icon"].size(), 2u) << "one picture per mutant icon pack: " << m.value("key", "");
+}
+
+}  // namespace
+}  // namespace karvell::asset_tests
