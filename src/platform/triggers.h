@@ -19,7 +19,8 @@ class TriggerWorld;
 // the sum of the radii), they sit on different objects, and at least one of them is a trigger.
 // A trigger reports each contact to every enabled component of its own object:
 // OnTriggerEnter(self = the trigger, other) when it begins, OnTriggerExit when it ends. A body
-// that is not a trigger reports nothing; it is only seen.
+// that is not a trigger reports nothing; it is only seen. Within a step exits go out before
+// enters, each by pair in the order the bodies were created, the earlier body's side first.
 //
 // All callbacks run in the frame's Triggers phase, except one case: a body destroyed after that
 // phase whose memory goes before the next one reports its exits while it is being destroyed.
@@ -51,9 +52,9 @@ class Body final : public Component {
  private:
   friend class TriggerWorld;
   TriggerWorld* world_ = nullptr;
-  uint32_t index_ = 0;       // place in the world's creation-ordered list
+  uint32_t index_ = 0;            // place in the world's creation-ordered list
   uint32_t switched_on_for_ = 0;  // the first contact step after the last switch-on
-  bool shares_object_ = false;  // another body sits on the same object
+  bool shares_object_ = false;    // another body sits on the same object
 };
 
 // Internals shared by the service, its tests and the benchmark.
@@ -156,9 +157,9 @@ class TriggerWorld : public Service {
 
  private:
   friend class Body;
-  // Contacts are grouped by their earlier body (in creation order); within a group the order is
-  // whatever the pair finding gave. Callbacks are sorted, contacts need not be.
-  // Small, since there may be many: the earlier body is implied by the group.
+  // Contacts are grouped by their earlier body (in creation order), which the group implies;
+  // within a group the order is whatever the pair finding gave. Callbacks are sorted, contacts
+  // need not be.
   struct Contact {
     uint32_t hi;
     uint32_t began;    // the step that found it
