@@ -69,6 +69,10 @@ struct Navigation::Mesh {
 
   // The polygon and the point of the mesh nearest to `p`.
   bool nearest(Vec2 p, dtPolyRef& ref, float* out) const {
+    // Far points are brought in first: Detour turns the search box into tile numbers, which a
+    // huge coordinate would overflow.
+    constexpr float kFar = 1000.0f;
+    p = {std::clamp(p.x, -kFar, kFar), std::clamp(p.y, -kFar, kFar)};
     const float center[3] = {p.x, 0.0f, p.y};
     // A small box first: when the point it finds lies within the box, nothing outside can be
     // nearer. Otherwise search a box that covers the whole ground and the point.

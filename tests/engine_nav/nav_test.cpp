@@ -161,6 +161,7 @@ TEST_F(NavTest, UnreachableDestinationsEndAtTheNearestReachablePointWithoutStall
   const Case cases[] = {
       {"inside the wall", {-0.2f, 0}, {-1.3f, 0}, 0.15f},
       {"off the ground", {-30, 0}, {-6.7f, 0}, 0.15f},
+      {"far off the ground", {-1e30f, 0}, {-6.7f, 0}, 0.15f},
       {"on a cut-off island", {4, -3}, {4, -1.7f}, 0.15f},
   };
   for (const Case& c : cases) {
