@@ -4,6 +4,8 @@
 
 #include "ai/bot_gc_scripts.h"
 #include "game/demo_scene.h"
+#include "hazards/hazards.h"
+#include "items/items_setup.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "sim/sim_templates.h"
@@ -23,6 +25,8 @@ void register_scenes(platform::Engine& engine) {
   register_sim_dump_sections();
   register_world_dump_sections();
   register_commander_ai();
+  register_items();
+  register_hazards();
 
   // Until the main menu is part of the game, the language screen goes on to a new campaign with
   // the default choices (group 0 in its start sector, medium, by day).

@@ -1,0 +1,69 @@
+#include "items/items_setup.h"
+
+#include <nlohmann/json.hpp>
+
+#include "game/world_dump.h"
+#include "items/corpses.h"
+#include "items/loot_panel.h"
+#include "platform/engine.h"
+#include "platform/ui/ui.h"
+#include "sim/main_script.h"
+#include "sim/seams.h"
+#include "units/squade.h"
+#include "world/loader.h"
+
+namespace karvell {
+
+namespace {
+
+using nlohmann::json;
+
+json items_json(const std::vector<InventItem_Class>& list) {
+  json out = json::array();
+  for (const InventItem_Class& e : list) out.push_back({e.TagItem, e.Id, e.CountItems});
+  return out;
+}
+
+json dump_corpses(platform::Engine&) {
+  json out = json::array();
+  Loader* loader = Loader::lngc.get();
+  if (!loader || !loader->m_corpse_cnt) return out;
+  for (const platform::GameObject* child : loader->m_corpse_cnt->children()) {
+    const auto* corpse = child->GetComponent<DeathWarrior_Scripts>();
+    if (!corpse || child->destroyed() || child->tag != kTagCorpse) continue;
+    const platform::Vec2 p = child->position();
+    const platform::Vec2 g = platform::map_to_ground(p);
+    out.push_back({{"kind", child->name == kCorpseMutantName ? "mutant" : "warrior"},
+                   {"map_position", {p.x, p.y}},
+                   {"ground", {g.x, g.y}},
+                   {"items", items_json(corpse->ArrayInvent)},
+                   {"time_left", corpse->time_left()}});
+  }
+  return out;
+}
+
+json dump_loot_panel(platform::Engine& engine) {
+  PanelLoot_scripts* panel = engine.scene().FindObjectOfType<PanelLoot_scripts>();
+  if (!panel || panel->gameObject().destroyed()) return nullptr;
+  json buttons = json::array();
+  for (const PanelLoot_Item_scripts* b : panel->buttons()) {
+    const platform::Vec2 at = platform::ui::rect(&b->gameObject())->anchoredPosition;
+    buttons.push_back({{"tag", b->TagItem}, {"id", b->Id}, {"count", b->CountItems}, {"at", {at.x, at.y}}});
+  }
+  const auto* squad = panel->SquadeInformer ? panel->SquadeInformer->GetComponent<Squade_Scripts>() : nullptr;
+  return {{"squad", squad ? json(squad->PlNameSq) : json(nullptr)},
+          {"items", items_json(panel->ArrayItemsIncorpse)},
+          {"buttons", buttons}};
+}
+
+}  // namespace
+
+void register_items() {
+  register_corpse_template();
+  register_loot_panel_template();
+  main_script_services().delete_corpse = [](MainScript& msc) { delete_expired_corpses(msc); };
+  register_dump_section("corpses", dump_corpses);
+  register_dump_section("loot_panel", dump_loot_panel);
+}
+
+}  // namespace karvell

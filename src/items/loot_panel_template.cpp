@@ -1,0 +1,133 @@
+// The loot panel's widgets: a modal box with the item list, "take all" and "close", and the item
+// information box shown while a button is held.
+#include "items/loot_panel.h"
+#include "platform/engine.h"
+#include "platform/ui/widgets.h"
+
+namespace karvell {
+
+namespace {
+
+using namespace platform;
+
+const Color kTextColour = Color::rgb(0xE8E4D8);
+const Color kAmber = Color::rgb(0xFFCB70);
+
+constexpr Vec2 kBoxSize{372, 300};
+constexpr Vec2 kListOrigin{8, -6};  // the template button's place: where the layout starts
+constexpr Vec2 kInfoSize{210, 132};
+
+GameObject* make_loot_button(Scene& scene, GameObject* parent) {
+  GameObject* host = parent ? parent : scene.engine().ui().canvas();
+  Image* frame = ui::make_image(host, "PanelLoot_Item", "ui/slot");
+  frame->type = Image::Type::Sliced;
+  frame->slice_border = 4;
+  GameObject* o = &frame->gameObject();
+  auto* rt = ui::rect(o);
+  rt->anchorMin = rt->anchorMax = rt->pivot = {0, 1};
+  rt->sizeDelta = {27.5f, 25};
+  o->AddComponent<Button>();
+  auto* item = o->AddComponent<PanelLoot_Item_scripts>();
+  Image* icon = ui::make_image(o, "Icn");
+  ui::rect(&icon->gameObject())->stretch(2, 2, 2, 2);
+  icon->preserveAspect = true;
+  icon->raycastTarget = false;
+  item->Icn = icon;
+  Text* count = ui::make_text(o, "t_count", "", 8);
+  ui::rect(&count->gameObject())->stretch(1, 0, 2, 0);
+  count->alignment = HAlign::Right;
+  count->verticalAlignment = VAlign::Bottom;
+  count->color = kTextColour;
+  count->bold = true;
+  item->t_count = count;
+  return o;
+}
+
+Button* labelled_button(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 offset, Ref<Text>& label) {
+  Button* b = ui::make_button(parent, name, "", "ui/button");
+  ui::rect(&b->gameObject())->anchor_at(anchor, offset, {150, 28});
+  label = b->gameObject().FindChild("Text")->GetComponent<Text>();
+  label->color = kTextColour;
+  return b;
+}
+
+GameObject* make_loot_panel(Scene& scene, GameObject* parent) {
+  GameObject* host = parent ? parent : scene.engine().ui().canvas();
+  // The shade takes every press outside the box: the panel is modal.
+  Image* shade = ui::make_image(host, "PanelLoot", "", Color{0, 0, 0, 0.45f});
+  GameObject* root = &shade->gameObject();
+  ui::rect(root)->stretch();
+  auto* panel = root->AddComponent<PanelLoot_scripts>();
+
+  Image* frame = ui::make_image(root, "Box", "ui/panel");
+  frame->type = Image::Type::Sliced;
+  GameObject* box = &frame->gameObject();
+  ui::rect(box)->anchor_at({0.5f, 0.5f}, {0, 0}, kBoxSize);
+
+  Image* emblem = ui::make_image(box, "ic_loot", "ui/loot");
+  ui::rect(&emblem->gameObject())->anchor_at({0, 1}, {12, -6}, {22, 22});
+  emblem->preserveAspect = true;
+  emblem->raycastTarget = false;
+  Text* title = ui::make_text(box, "t_labelpanel", "", 13);
+  ui::rect(&title->gameObject())->anchor_at({0.5f, 1}, {0, -6}, {300, 22});
+  title->alignment = HAlign::Center;
+  title->verticalAlignment = VAlign::Middle;
+  title->color = kAmber;
+  title->bold = true;
+  panel->t_labelpanel = title;
+
+  ScrollRect* list = ui::make_scroll_view(box, "Scroll", /*list=*/false);
+  ui::rect(&list->gameObject())->stretch(10, 48, 10, 34);
+  list->horizontal = false;
+  GameObject* content = list->content.get();
+  panel->InventRc = content;
+  GameObject* item_template = make_loot_button(scene, content);
+  ui::rect(item_template)->anchoredPosition = kListOrigin;
+  item_template->SetActive(false);
+  panel->item_template = item_template;
+
+  platform::Ref<PanelLoot_scripts> ref = panel;
+  labelled_button(box, "btn_takeall", {0, 0}, {14, 12}, panel->t_takeall)->onClick.AddListener([ref] {
+    if (ref) ref->TakeAll();
+  });
+  labelled_button(box, "btn_close", {1, 0}, {-14, 12}, panel->t_close)->onClick.AddListener([ref] {
+    if (ref) ref->PressClose();
+  });
+
+  // Placed by its centre at a point of the whole screen, so it hangs from the root's corner.
+  Image* info = ui::make_image(root, "Panel_InfoItem", "ui/tooltip");
+  info->type = Image::Type::Sliced;
+  info->raycastTarget = false;
+  GameObject* info_box = &info->gameObject();
+  auto* irt = ui::rect(info_box);
+  irt->anchorMin = irt->anchorMax = {0, 0};
+  irt->pivot = {0.5f, 0.5f};
+  irt->sizeDelta = kInfoSize;
+  Text* name = ui::make_text(info_box, "t_info_name_item", "", 9);
+  ui::rect(&name->gameObject())->stretch(10, 8, 10, 8);
+  name->color = kTextColour;
+  panel->t_info_name_item = name;
+  Text* descr = ui::make_text(info_box, "t_info_descr", "", 9);
+  ui::rect(&descr->gameObject())->stretch(10, 8, 10, 8);
+  descr->alignment = HAlign::Left;
+  descr->verticalAlignment = VAlign::Bottom;
+  descr->color = kTextColour;
+  panel->t_info_descr = descr;
+  info_box->SetActive(false);
+  panel->Panel_InfoItem = info_box;
+
+  auto* anim = root->AddComponent<Animator>();
+  anim->add_clip("open", 0.2f).alpha("", {{0, 0.0f}, {0.2f, 1.0f}}).scale("Box", {{0, 0.9f}, {0.2f, 1.0f}});
+  anim->add_clip("shown", 1, true).alpha("", {{0, 1.0f}});
+  anim->on_end("open", "shown");
+  return root;
+}
+
+}  // namespace
+
+void register_loot_panel_template() {
+  Scene::RegisterTemplate("PanelLoot", make_loot_panel);
+  Scene::RegisterTemplate("PanelLoot_Item", make_loot_button);
+}
+
+}  // namespace karvell
