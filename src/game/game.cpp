@@ -9,6 +9,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "sim/sim_templates.h"
+#include "units/units.h"
 #include "world/content.h"
 #include "world/dev_start.h"
 #include "world/language_screen.h"
@@ -27,6 +28,7 @@ void register_scenes(platform::Engine& engine) {
   register_commander_ai();
   register_items();
   register_hazards();
+  register_units();
 
   // Until the main menu is part of the game, the language screen goes on to a new campaign with
   // the default choices (group 0 in its start sector, medium, by day).

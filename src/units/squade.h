@@ -44,6 +44,29 @@ class Squade_Scripts : public platform::Component {
   // object and squad. A slot outside 0..3 or a warrior that is gone changes nothing (false).
   bool set_warrior(int slot, Warrior_Scripts* w);
   void clear_slot(int slot);
+
+  // Wires group, speed and every present warrior after creation or a restore.
+  void activate_squade();
+  // The squad's group turned hostile to the player: markers take the enemy colour.
+  void go_war_to_actor();
+  // Move orders; P is a ground position (x, height, z).
+  void SquadeMoveStart(platform::Vec3 P);
+  void SquadeMoveStop();
+  // Walking speed by hunger alone, ground units per second.
+  float get_sq_move_speed() const;
+  static float move_speed_for_hunger(int hunger);
+  void sq_refresh_movespeed();
+  void to_fight(platform::GameObject& T);
+  void to_back();
+  // Medicine: health rises by 5 x HhpAdd, up to 550 (above the full 500).
+  void HealSquade(int HhpAdd);
+  void AddedArtEffectToWarriors(int ef_Arm_added_removed, int ef_Res_added_removed, int ef_WeaponDamage_Aded,
+                                int ef_MutantArmore, int ef_Rad_added_removed, int ef_Hel_added, int ef_Hun_added_removed);
+  void refresh_icons();
+  // Starts or stops the radiation effect to match Radiation.
+  void checkToRad();
+  // Removes a dead or dismissed warrior; the squad goes with its last one.
+  void DestroyMe(Warrior_Scripts& Warriordied);
 };
 
 }  // namespace karvell

@@ -67,8 +67,53 @@ class Warrior_Scripts : public platform::Component {
   platform::Ref<platform::GameObject> my_rect;
   platform::Ref<platform::Body> my_collider;  // the range sphere
 
+  // The portrait drawn over the marker (IconNPC) and the body other range spheres meet.
+  platform::Ref<platform::SpriteRenderer> my_portrait;
+  platform::Ref<platform::Body> my_body;
+
   // Alive, not dead and not going away.
   bool is_living() const { return alive() && !die; }
+  // Where the warrior stands: map canvas units, and ground (x, 0, z).
+  platform::Vec2 map_position() const;
+  platform::Vec3 ground_position() const;
+  Squade_Scripts* squad() const;
+
+  void activate_warrior();
+  // The derived values from the catalogues, the artifact bonuses and, for the player, the perks.
+  void Refresh_Weapon();
+  void Refresh_Armore();
+  // Chase order: heads for T's position of this moment unless already shooting.
+  void to_fight(platform::GameObject& T);
+  void warrior_cancel_attack();
+  void stop_attack();
+  // Agent speed back to mspeed_def, unless the player is dragging this warrior.
+  void squade_move();
+  void Shoot();
+  void GetDamage_zelker(int DamageInpt, int IdGpAttacker, platform::GameObject* attacker);
+  void GetDamage_mutant(int DamageInpt);
+  void HitRad(int Rad);
+  // 999 for no attacking group.
+  void CheckHealth(int IdGpAttacker);
+  void Death();
+
+  void Update() override;
+  void OnTriggerEnter(platform::Body& self, platform::Body& other) override;
+  bool wants_pointer() const override { return true; }
+  void OnPointerDown(const platform::PointerEvent& e) override;
+  void OnPointerUp(const platform::PointerEvent& e) override;
+  void OnPointerClick(const platform::PointerEvent& e) override;
+  void OnBeginDrag(const platform::PointerEvent& e) override;
+  void OnDrag(const platform::PointerEvent& e) override;
+  void OnEndDrag(const platform::PointerEvent& e) override;
+
+ private:
+  // Locks on `target` and stands to shoot it.
+  void lock_on(platform::GameObject& target);
+  void reset_range_sphere();
+  bool buried_ = false;  // Death has run (a blowout may call it on its own)
 };
+
+// The warrior record of a body tagged "warrior" (the body sits under its warrior object).
+Warrior_Scripts* warrior_of_body(platform::Body& body);
 
 }  // namespace karvell
