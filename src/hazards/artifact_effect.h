@@ -20,7 +20,7 @@ class Artifact_EffectSquade_Scripts : public platform::Component {
 
   void GetEffect();
 
-  void Start() override;
+  void Awake() override;
 };
 
 }  // namespace karvell

@@ -10,10 +10,10 @@
 #include "platform/handle.h"
 #include "platform/object.h"
 
+#include "platform/render/scene_renderers.h"
+
 namespace platform {
 class Animator;
-class SpriteRenderer;
-class MapTint;
 }  // namespace platform
 
 namespace karvell {
@@ -31,6 +31,20 @@ struct BlowTimeline {
   static constexpr float end = 36;
 };
 
+// The darkening of the map: a front that sweeps from the west edge to the east, dark behind it,
+// over a faint dimming of the whole map. Drawn above the units.
+class BlowoutShade : public platform::SceneRenderer {
+ public:
+  float front_x = -1000;   // canvas units
+  float band_width = 420;  // the glowing band at the front
+  float band_alpha = 0;
+  float behind_alpha = 0;  // darkness behind the front
+  float dim_alpha = 0;     // over the whole map
+  platform::Color dark = platform::Color::rgb(0x12060E);
+  std::string band_sprite = "markers/blowout_overlay";
+  void draw(const platform::SceneDrawContext& ctx) const override;
+};
+
 class BlowOut_Script : public platform::Component {
  public:
   std::string clip_blow = "sfx/blowout_blast";
@@ -38,8 +52,7 @@ class BlowOut_Script : public platform::Component {
   std::vector<std::string> def_mix_clip{"sfx/blowout_mix_0", "sfx/blowout_mix_1", "sfx/blowout_mix_2"};
   std::vector<std::string> end_mix_clip{"sfx/blowout_fade_0", "sfx/blowout_fade_1"};
   platform::Ref<platform::Animator> _animator;
-  platform::Ref<platform::MapTint> darkness;
-  platform::Ref<platform::SpriteRenderer> front;
+  platform::Ref<BlowoutShade> shade;
 
   void play_siren();
   void play_blow();

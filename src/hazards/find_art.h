@@ -26,6 +26,8 @@ class FindArt_Scripts : public platform::Component {
   platform::Ref<platform::GameObject> AnomaliesNow;
   platform::Ref<platform::GameObject> SquadeFinder;  // the squad's object
   platform::Ref<platform::Animator> _animator;
+  platform::Ref<platform::GameObject> sweep;  // the turning radar picture
+  bool ending = false;
 
   // With no anomaly chosen: the first anomaly within 0.5 ground units of the search.
   void rStart();
@@ -38,7 +40,6 @@ class FindArt_Scripts : public platform::Component {
   void Destroyedfinder();
 
   void Update() override;
-  void OnDestroy() override;
 };
 
 void register_find_art_template();
