@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ai/squad_orders.h"
 #include "game/world_dump.h"
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -10,7 +9,6 @@
 #include "platform/render/scene_renderers.h"
 #include "platform/triggers.h"
 #include "platform/ui/ui.h"
-#include "sim/main_methods.h"
 #include "sim/main_script.h"
 #include "sim/seams.h"
 #include "units/creater.h"
@@ -179,14 +177,6 @@ void register_units() {
 
   main_script_services().go_war_to_actor = [](Squade_Scripts& squad) { squad.go_war_to_actor(); };
   loader_services().Create_Legend_Squade = [](MainScript& msc, int group) { msc.Create_Legend_Squade(group); };
-
-  CommanderSquadOrders& orders = commander_squad_orders();
-  orders.create = [](const CreaterSqClass& c, int group, platform::Vec3 spawn, platform::Vec3 move) -> Squade_Scripts* {
-    MainScript* msc = Loader::msc.get();
-    return msc ? msc->create_new_squade(c, group, spawn, move, true) : nullptr;
-  };
-  orders.move = [](Squade_Scripts& squad, platform::Vec3 ground) { squad.SquadeMoveStart(ground); };
-  orders.name = [] { return MainMethods_Scripts::get_squade_name(); };
 
   // The training queue lives on the in-game interface, whichever builds it.
   auto previous = loader_services().attach_interface;

@@ -10,9 +10,9 @@ namespace karvell {
 class Squade_Scripts;
 
 // Registers the templates (squad, warrior, destination flag, tracer, route line), fills the
-// squad formation and controller slots of MainScriptServices, LoaderServices and the commander's
-// orders, chains the training queue into the in-game interface and adds the dump sections
-// "squads", "warriors" and "training_queue". Calling again is harmless.
+// squad slots of MainScriptServices and LoaderServices, chains the training queue into the
+// in-game interface and adds the dump sections "squads", "warriors" and "training_queue".
+// Calling again is harmless.
 void register_units();
 
 // The in-game interface's side of selection (GameUI_Scripts). Empty slots: a click on a squad is
