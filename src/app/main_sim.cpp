@@ -13,6 +13,7 @@
 #include "persistence/pref_keys.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
+#include "units/creater.h"
 #include "world/content.h"
 #include "world/content_check.h"
 
@@ -40,6 +41,10 @@ options:
   --out FILE         write the dump to FILE instead of standard output
   --compact          one-line JSON instead of indented
   --lang L           store the interface language first: 0 Russian, 1 English
+  --train RANKS      after the start-up, queue a squad of these ranks (0..3, comma-separated,
+                     up to four: --train 0,0,1) into the player's training queue as the squad
+                     roster would: it counts in the population, costs its price and appears at
+                     the player's base after its training time
   --help             this text
 
 Starting a sector as the main menu would (instead of --scene):
@@ -53,7 +58,10 @@ tag, path, parent id and map position (canvas units; ground x,z times 460/7). In
 "sector" (the loader's start-up values), "groups" (money, level, exp, LocalCapture,
 WarriorInSector, Open, relation row, base, commander), "locals" (owner, base, status,
 protect, exit shown), "save" (the save record's counters, visited sectors, save files),
-"game_clock", "history", "messages", "influence" and "captures".
+"game_clock", "history", "messages", "influence", "captures", "squads" (group, name, tags,
+hunger, radiation, inventory, artifact places, task, warrior ids by slot), "warriors" (slot,
+rank, weapon, armour, health, derived values, map and ground positions, move target,
+blowSafe, fight state) and "training_queue" (slots, the one in training, seconds trained).
 Exit status: 0 on success, 2 on a usage error, 1 when the scene cannot be loaded.
 )";
 
@@ -104,6 +112,7 @@ int main(int argc, char** argv) {
   const float speed = args.number<float>("--speed", 1.0f);
   const auto data_dir = args.value("--data-dir");
   const auto out_path = args.value("--out");
+  const auto train = args.value("--train");
   const bool compact = args.flag("--compact");
   if (!sector_options.error.empty()) {
     std::fprintf(stderr, "karvell-sim: %s (see --help)\n", sector_options.error.c_str());
@@ -158,6 +167,12 @@ int main(int argc, char** argv) {
   }
   // A sector's loader starts in the scene's first frame; a frame of no time runs it.
   if (!scene_name) engine.step(0);
+  if (train) {
+    if (const std::string refused = karvell::queue_ranks_for_training(engine.scene(), *train); !refused.empty()) {
+      std::fprintf(stderr, "karvell-sim: --train: %s\n", refused.c_str());
+      return 1;
+    }
+  }
   // The start-up sets its own game speed; a speed asked for on the command line wins.
   if (speed != 1.0f) engine.time.timeScale = speed;
   engine.run_for(seconds, dt);

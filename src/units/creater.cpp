@@ -1,5 +1,9 @@
 #include "units/creater.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
 #include "persistence/savefile_controller.h"
 #include "platform/engine.h"
 #include "platform/format.h"
@@ -203,6 +207,26 @@ std::string queue_squad_for_training(Creater_Scripts& queue, const CreaterSqClas
   *free = composition;
   queue.FindNewNow();
   return {};
+}
+
+std::string queue_ranks_for_training(platform::Scene& scene, std::string_view ranks) {
+  std::array<int, 4> slots{kNone, kNone, kNone, kNone};
+  size_t count = 0;
+  for (size_t begin = 0; begin <= ranks.size();) {
+    const size_t end = std::min(ranks.find(',', begin), ranks.size());
+    const std::string_view piece = ranks.substr(begin, end - begin);
+    int rank = -1;
+    const auto [p, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), rank);
+    // The roster offers the four ranks below the legend.
+    if (ec != std::errc() || p != piece.data() + piece.size() || rank < 0 || rank >= kRankCount - 1)
+      return "a rank is a number 0.." + std::to_string(kRankCount - 2) + ": '" + std::string(piece) + "'";
+    if (count == slots.size()) return "a squad has four places at most";
+    slots[count++] = rank;
+    begin = end + 1;
+  }
+  Creater_Scripts* queue = Creater_Scripts::of(scene);
+  if (!queue) return "this scene has no training queue (a campaign sector has one)";
+  return queue_squad_for_training(*queue, player_composition(slots));
 }
 
 Creater_Scripts* make_training_queue(GameObject& owner, GameObject& parent) {

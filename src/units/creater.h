@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/handle.h"
@@ -64,6 +65,11 @@ CreaterSqClass player_composition(const std::array<int, 4>& ranks);
 // charges the price, puts the composition into the first free slot and starts the queue.
 // Returns "" on success.
 std::string queue_squad_for_training(Creater_Scripts& queue, const CreaterSqClass& composition);
+
+// The runner's --train: `ranks` is a comma-separated list of one to four rank ids (0..3) of the
+// player's group, queued into the open sector's training queue as the roster would queue it.
+// Returns "" on success, else why not.
+std::string queue_ranks_for_training(platform::Scene& scene, std::string_view ranks);
 
 // The queue's widgets (slot icons, progress slider, captions) under `parent`, with the queue
 // itself on `owner`; the in-game interface shows them on its training page.
