@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include "ai/squad_orders.h"
 #include "persistence/savefile_controller.h"
 #include "platform/engine.h"
-#include "platform/log.h"
 #include "platform/random.h"
+#include "sim/main_methods.h"
 #include "sim/main_script.h"
 #include "units/squade.h"
 #include "world/groups.h"
@@ -16,11 +15,6 @@
 namespace karvell {
 
 using platform::GameObject;
-
-CommanderSquadOrders& commander_squad_orders() {
-  static CommanderSquadOrders orders;
-  return orders;
-}
 
 namespace {
 
@@ -51,11 +45,6 @@ int local_id_of(const GameObject* o) {
 }
 
 Groups_Scripts* player_group() { return Loader::msc ? Loader::msc->player_group() : nullptr; }
-
-void missing(const char* what) {
-  platform::log::warn_once(std::string("commander.missing.") + what,
-                           std::string("commander: ") + what + " is not part of this build");
-}
 
 }  // namespace
 
@@ -161,13 +150,10 @@ void Bot_gc_Scripts::instance_new_squade() {
   CreaterSqClass composition;
   composition.Warrior_Array_idsrank = WarriorsNewSq;
   composition.warriorscount = static_cast<int>(std::count_if(WarriorsNewSq.begin(), WarriorsNewSq.end(), [](int r) { return r != kNone; }));
-  CommanderSquadOrders& orders = commander_squad_orders();
-  if (orders.name) composition.NameSq = orders.name();
+  composition.NameSq = MainMethods_Scripts::get_squade_name();
 
   const platform::Vec2 at = base.position();
-  Squade_Scripts* squad = nullptr;
-  if (orders.create) squad = orders.create(composition, IdMyGroup, {at.x, at.y, 0}, ground_of(base));
-  else missing("squad formation");
+  Squade_Scripts* squad = Loader::msc ? Loader::msc->create_new_squade(composition, IdMyGroup, {at.x, at.y, 0}, ground_of(base), true) : nullptr;
 
   std::erase_if(CreatedSquades, [](const platform::Ref<Squade_Scripts>& s) { return !s; });
   if (squad) CreatedSquades.emplace_back(squad);
@@ -225,8 +211,7 @@ void Bot_gc_Scripts::send_to(Squade_Scripts& squad, const GameObject& local) {
   platform::Vec3 p = ground_of(local);
   p.x += rnd.Range(-kSpread, kSpread);
   p.z += rnd.Range(-kSpread, kSpread);
-  if (auto& move = commander_squad_orders().move) move(squad, p);
-  else missing("squad controller");
+  squad.SquadeMoveStart(p);
 }
 
 void Bot_gc_Scripts::squade_finish_capture(int /*target_id*/) {
