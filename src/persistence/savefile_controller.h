@@ -13,6 +13,8 @@
 
 namespace karvell {
 
+class Squade_Scripts;
+
 class SavefileController_scr : public platform::Component {
  public:
   // The one controller of the run: the first one created, kept across scene loads. Reads empty
@@ -23,10 +25,9 @@ class SavefileController_scr : public platform::Component {
   static constexpr std::string_view fileExtension = ".kvf";
 
   saveclass savedata;
-  // Squads leaving the sector on a journey; not part of the record.
-  // TODO(squads): a list of Squade_Scripts once the squad record exists; the squads' objects
-  // until then.
-  std::vector<platform::Ref<platform::GameObject>> arraw_squade_fromway;
+  // Squads on a journey: set aside (inactive, kept across the scene load) by the travel panel,
+  // placed by the next sector's start-up. Not part of the record.
+  std::vector<platform::Ref<Squade_Scripts>> arraw_squade_fromway;
 
   void Awake() override;
 

@@ -19,7 +19,9 @@ class MainScript;
 class VoicePref_Scripts;
 class Groups_Scripts;
 class Local_Scripts;
+class Squade_Scripts;
 struct saveclass;
+struct Squade_SectorSvcls;
 
 inline constexpr int kLangFileCount = 5;
 
@@ -98,6 +100,14 @@ class Loader : public platform::Component {
   // ---- Commander AI (defined in src/ai/) ---------------------------------------------------
   // Rank ids of a new computer squad, drawn by the player's group level; 999 for an empty place.
   std::array<int, 4> get_bot_squade_ids();
+
+  // ---- World snapshot (defined in src/persistence/world_snapshot.cpp) -----------------------
+  // One live squad in the squad container from a saved squad; nullptr without the templates.
+  Squade_Scripts* Instance_Squade_from_load(const Squade_SectorSvcls& newsq);
+  // A sector entered for the first time: a hostile group takes the free locals, with squads.
+  void create_aliffe_vision();
+  // The squads arriving from a journey stand at the exit leading back; the camera looks there.
+  void CheckWaySquade();
 
   // ---- Items and corpses (defined in src/items/) -------------------------------------------
   std::string corpse_template = "DeathCorpse";
