@@ -55,7 +55,9 @@ void Loader::reset_static_refs() {
 }
 
 void Loader::OnDestroy() {
-  if (lngc.get() == this) reset_static_refs();
+  // This loader's handle already reads empty here; an empty one means the open sector's loader
+  // is going, and another live one means this was a stray loader that owns nothing.
+  if (!lngc || lngc.get() == this) reset_static_refs();
 }
 
 saveclass& Loader::record() const { return ensure_savefile_controller(scene()).savedata; }

@@ -6,6 +6,7 @@
 #include "startup_fixture.h"
 #include "world/language_screen.h"
 #include "world/scene_reloader.h"
+#include "sim/voice_pref.h"
 #include "world/sector_scene.h"
 
 namespace karvell::testing {
@@ -55,7 +56,6 @@ TEST_F(CountingScenes, ASecondLoadSceneCallDoesNothing) {
 
 struct LanguageScreen : ::testing::Test {
   Harness h{1, /*with_game_scenes=*/true};
-  void TearDown() override { loader_services() = LoaderServices{}; }
 };
 
 TEST_F(LanguageScreen, FirstStartAsksAndStoresTheChoice) {
@@ -83,6 +83,25 @@ TEST_F(LanguageScreen, AStoredLanguageSkipsTheChoice) {
   h.step_seconds(2);
   EXPECT_NE(h.engine().scene_index(), kLanguageSceneIndex);
   EXPECT_EQ(h.engine().prefs().GetInt(pref::lang_id), pref::kLangRussian);
+}
+
+}  // namespace
+}  // namespace karvell::testing
+
+namespace karvell::testing {
+namespace {
+
+TEST(StaticReferences, LeavingASectorClearsThem) {
+  StartedSector s;
+  s.new_campaign();
+  ASSERT_TRUE(Loader::lngc);
+  ASSERT_TRUE(Loader::msc);
+  ASSERT_NE(Loader::itmc, nullptr);
+  ASSERT_TRUE(s.h.load_scene(kDemoSceneIndex));
+  EXPECT_FALSE(Loader::lngc);
+  EXPECT_FALSE(Loader::msc);
+  EXPECT_EQ(Loader::itmc, nullptr);
+  EXPECT_FALSE(Loader::Voice);
 }
 
 }  // namespace

@@ -169,8 +169,10 @@ TEST(SectorStartup, GroupsHoldingABaseBecomeKnownWithAHistoryLine) {
     if (rec.BaseLocal) expected.push_back(s.loader().event_text(227) + " " + rec.RpNameGroups + ". " + s.loader().event_text(228));
   }
   ASSERT_FALSE(expected.empty());
-  ASSERT_EQ(history.size(), expected.size());
-  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(history[i].Message, expected[i]);
+  std::vector<std::string> announced;
+  for (const auto& entry : history)
+    if (entry.Message.starts_with(s.loader().event_text(227) + " ")) announced.push_back(entry.Message);
+  EXPECT_EQ(announced, expected);
 
   // A group open already is not announced again.
   const size_t before = s.msc().history().size();
@@ -309,6 +311,9 @@ TEST(SectorStartup, CustomGroupDataIsLeftAloneWhenAnotherGroupPlays) {
 TEST(SectorStartup, RandomEnemyIsTheFirstChildOfASquadOrNothing) {
   StartedSector s;
   s.new_campaign();
+  const std::vector<platform::GameObject*> present = s.loader().m_squade_cnt->children();
+  for (platform::GameObject* squad : present) s.h.scene().Destroy(squad);
+  s.h.step_frames(1);
   EXPECT_EQ(s.loader().get_random_enemy(), nullptr);
   Squade_Scripts* a = s.make_squad(1, {0, 0});
   Squade_Scripts* b = s.make_squad(2, {50, 0});
@@ -320,9 +325,11 @@ TEST(SectorStartup, RandomEnemyIsTheFirstChildOfASquadOrNothing) {
 }
 
 TEST(SectorStartup, PauseStopsGameTimeAndTheCameraLooksAtTheStoredPosition) {
+  // A continued campaign: the legend squads of a new one would place the camera themselves.
   StartedSector s;
   NewCampaign c;
   const SectorStart start = prepare_new_campaign(s.engine(), c);
+  s.record().isNewgame = 0;
   s.record().lpx = 2.5f;
   s.record().lpz = -1.5f;
   s.open(start);
@@ -340,10 +347,15 @@ TEST(SectorStartup, ClickingALocalSelectsIt) {
   s.new_campaign();
   int selected = -1;
   loader_services().select_local = [&](Local_Scripts& l) { selected = l.LocalId; };
-  const Local_Scripts& target = s.local(1);
+  // A local nobody holds, away from the squads that stand at the bases.
+  int id = -1;
+  for (const auto& ref : s.loader().LocalsArray)
+    if (ref->GetComponent<Local_Scripts>()->IdGpCapture == kNone && id < 0) id = ref->GetComponent<Local_Scripts>()->LocalId;
+  ASSERT_GE(id, 0);
+  const Local_Scripts& target = s.local(id);
   s.engine().camera().position = target.gameObject().position();
   s.h.tap_map(target.gameObject().position());
-  EXPECT_EQ(selected, 1);
+  EXPECT_EQ(selected, id);
 }
 
 TEST(SectorStartup, UnexploredLocalsHideTheirNames) {

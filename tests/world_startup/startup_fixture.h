@@ -22,7 +22,8 @@ namespace karvell::testing {
 class StartedSector {
  public:
   explicit StartedSector(uint64_t seed = 1) : h(seed, /*with_game_scenes=*/true) {}
-  ~StartedSector() { loader_services() = LoaderServices{}; }
+  // Tests may listen to selections; the other slots belong to the subsystems that fill them.
+  ~StartedSector() { loader_services().select_local = nullptr; }
 
   Harness h;
 
