@@ -66,7 +66,7 @@ void Bot_gc_Scripts::update_skill_level() {
     const Difficulty& d = kDifficulty[skill];
     count_squade_keeper = d.keepers;
     count_squade_agressor = d.attackers;
-    added_time = engine().random().Range(d.time_min, d.time_max);
+    added_time = d.time_min == d.time_max ? d.time_min : engine().random().Range(d.time_min, d.time_max);
     actor_count_unit = d.actor_count_unit;
   }
   if (const Groups_Scripts* player = player_group(); player && player->LevelGroup >= kAttackersLevel)
