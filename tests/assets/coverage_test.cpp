@@ -74,8 +74,12 @@ TEST_F(AssetCoverage, EveryKeyTheContentNamesResolvesToAFile) {
     }
     bool image = in_manifest(k, "image"), sound = in_manifest(k, "sound");
     EXPECT_TRUE(image || sound) << k << " is named by the content but was not generated";
-    if (image) EXPECT_FALSE(assets().image_path(k).empty()) << k;
-    if (sound) EXPECT_FALSE(assets().sound_path(k).empty()) << k;
+    if (image) {
+      EXPECT_FALSE(assets().image_path(k).empty()) << k;
+    }
+    if (sound) {
+      EXPECT_FALSE(assets().sound_path(k).empty()) << k;
+    }
   }
 }
 
@@ -128,19 +132,24 @@ TEST_F(AssetCoverage, PicturesAreReadableAndNotBlank) {
     ASSERT_NE(px, nullptr) << name << " does not decode";
     EXPECT_EQ(w, a.value("width", -1)) << name;
     EXPECT_EQ(h, a.value("height", -1)) << name;
-    // Something is drawn: some pixels are visible and they are not all one colour.
+    // Something is drawn: some pixels are visible, and there is a shape (opaque against clear)
+    // or shading within it. Tintable white markers have only the first.
     size_t visible = 0;
-    int lo = 255, hi = 0;
-    for (int i = 0; i < w * h; ++i)
-      if (px[i * 4 + 3] > 16) {
+    int lo = 255, hi = 0, alpha_lo = 255, alpha_hi = 0;
+    for (int i = 0; i < w * h; ++i) {
+      int alpha = px[i * 4 + 3];
+      alpha_lo = std::min(alpha_lo, alpha);
+      alpha_hi = std::max(alpha_hi, alpha);
+      if (alpha > 16) {
         ++visible;
         int l = (px[i * 4] * 3 + px[i * 4 + 1] * 6 + px[i * 4 + 2]) / 10;
         lo = std::min(lo, l);
         hi = std::max(hi, l);
       }
+    }
     stbi_image_free(px);
     EXPECT_GT(visible, static_cast<size_t>(w * h) / 100) << name << " is (nearly) transparent";
-    EXPECT_GT(hi - lo, 12) << name << " is a single flat colour";
+    EXPECT_TRUE(hi - lo > 12 || alpha_hi - alpha_lo > 64) << name << " is one flat colour edge to edge";
     ++checked;
   }
   EXPECT_GT(checked, 500u);

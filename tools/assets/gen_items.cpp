@@ -39,7 +39,11 @@ class Canvas {
   Canvas(int w, int h, uint64_t seed) : img(w, h), seed_(seed) {}
   Image img;
 
-  void part(const Path& p, Mat m, const Style& st) {
+  // Applied to every part: lets an icon be drawn once to measure it, then again to fill its box.
+  Affine xf;
+
+  void part(const Path& path, Mat m, const Style& st) {
+    Path p = path.transformed(xf);
     RGBA c = colour(m, st);
     int s = static_cast<int>(seed_ & 0xFFF);
     float H = static_cast<float>(img.h);
@@ -474,10 +478,40 @@ Image armour_icon(const Json& a, const std::string& en_name, uint64_t seed) {
 
 // ---------------------------------------------------------------- equipment
 
+// Scales and centres what was drawn so that its bounds fill the picture less a margin; small
+// objects (an ampoule, a tail) would otherwise read as specks beside a detector.
+Affine fit_to_box(const Image& probe, float margin, float max_scale) {
+  int x0 = probe.w, y0 = probe.h, x1 = -1, y1 = -1;
+  for (int y = 0; y < probe.h; ++y)
+    for (int x = 0; x < probe.w; ++x)
+      if (probe.at(x, y).a > 0.02f) {
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+      }
+  if (x1 < x0) return {};
+  float bw = static_cast<float>(x1 - x0 + 1), bh = static_cast<float>(y1 - y0 + 1);
+  float s = std::min({(probe.w * (1 - 2 * margin)) / bw, (probe.h * (1 - 2 * margin)) / bh, max_scale});
+  V2 c{(x0 + x1 + 1) / 2.0f, (y0 + y1 + 1) / 2.0f};
+  return Affine::translate(-c.x, -c.y).then(Affine::scale(s, s)).then(Affine::translate(probe.w / 2.0f, probe.h / 2.0f));
+}
+
+void draw_equip(Canvas& cv, const Json& e, const std::string& en_name, uint64_t seed);
+
 Image equip_icon(const Json& e, const std::string& en_name, uint64_t seed) {
   int size = std::clamp(e.value("Size", 1), 1, 4);
-  const int W = kCell * size, H = kCell;
-  Canvas cv(W, H, seed);
+  Canvas probe(kCell * size, kCell, seed);
+  draw_equip(probe, e, en_name, seed);
+  Canvas cv(kCell * size, kCell, seed);
+  cv.xf = fit_to_box(probe.img, 0.1f, 1.6f);
+  draw_equip(cv, e, en_name, seed);
+  cv.finish(2.5f);
+  return cv.img;
+}
+
+void draw_equip(Canvas& cv, const Json& e, const std::string& en_name, uint64_t seed) {
+  const int W = cv.img.w, H = cv.img.h;
   Rng rng(seed);
   Style st;
   std::string tag = e.is_object() && e.contains("Addtag") && e["Addtag"].is_string() ? e["Addtag"].get<std::string>() : "";
@@ -593,17 +627,24 @@ Image equip_icon(const Json& e, const std::string& en_name, uint64_t seed) {
   } else {
     // Trophies of the mutants and everything else: a body part or a tag by its name.
     st.cloth = hex(0x6A4A38);
+    bool horn = has(n, {"horn", "tusk", "claw", "quill"});
     if (has(n, {"tail"})) cv.part(stroke(bezier({ox + 14 * k, 30 * k}, {ox + 90 * k, 20 * k}, {ox + 10 * k, 90 * k}, {ox + 88 * k, 80 * k}, 20), 7 * k), Mat::Cloth, st);
-    else if (has(n, {"ear"})) cv.part(P({{30, 86}, {24, 40}, {50, 8}, {70, 40}, {62, 86}}), Mat::Cloth, st);
-    else if (has(n, {"tusk", "horn", "claw", "quill"})) {
+    else if (!horn && has(n, {"ear"})) cv.part(P({{30, 86}, {24, 40}, {50, 8}, {70, 40}, {62, 86}}), Mat::Cloth, st);
+    else if (horn) {
       st.bright = has(n, {"quill"}) ? hex(0x4A3A30) : hex(0xE0D6BC);
       float curve = has(n, {"claw"}) ? 40.0f : 20.0f;
       std::vector<V2> pts = bezier({ox + 16 * k, 86 * k}, {ox + 30 * k, curve * k}, {ox + 86 * k, 10 * k}, 16);
       std::vector<V2> back = bezier({ox + 86 * k, 10 * k}, {ox + 48 * k, (curve + 30) * k}, {ox + 40 * k, 92 * k}, 16);
       pts.insert(pts.end(), back.begin(), back.end());
       cv.part(polygon(pts), Mat::Bright, st);
-    } else if (has(n, {"pelt", "hide", "skin"})) {
-      st.cloth = has(n, {"hide"}) ? hex(0x5A4A3A) : hex(0x6A5A48);
+    } else if (has(n, {"hide"})) {
+      // A rolled hide tied with cord.
+      st.cloth = hex(0x5A4A3A);
+      cv.part(B(14, 34, 72, 34, 16), Mat::Cloth, st);
+      cv.part(E(82, 51, 8, 17), Mat::Olive, st);
+      for (float x : {34.0f, 62.0f}) cv.part(B(x, 30, 5, 42, 2), Mat::Rubber, st);
+    } else if (has(n, {"pelt", "skin"})) {
+      st.cloth = hex(0x6A5A48);
       cv.part(P({{20, 20}, {40, 28}, {60, 18}, {82, 26}, {76, 50}, {86, 78}, {60, 72}, {44, 86}, {18, 76}, {26, 50}}), Mat::Cloth, st);
     } else if (has(n, {"gland", "throat", "heart"})) {
       st.accent = has(n, {"gland"}) ? hex(0x8AA03A) : hex(0x8A3A3A);
@@ -628,8 +669,6 @@ Image equip_icon(const Json& e, const std::string& en_name, uint64_t seed) {
       cv.part(B(22, 22, 56, 56, 8), Mat::Accent, st);
     }
   }
-  cv.finish(2.5f);
-  return cv.img;
 }
 
 // ---------------------------------------------------------------- artifacts

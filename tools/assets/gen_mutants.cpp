@@ -110,7 +110,8 @@ Image draw_beast(const Beast& b, int size, uint64_t seed, bool grain) {
     put(stroke({back_sh, {back_sh.x + 4, back_sh.y + b.arm_len * 0.5f}, {back_sh.x - 2, back_sh.y + b.arm_len * 0.9f}}, b.leg_w), shade(skin, 0.75f));
     fill(body, circle({(head.x - b.head * 0.4f) * k, (head.y - 1) * k}, 1.8f * k), hex(b.eye));
   } else {
-    float body_y = ground - b.leg_len - b.body_h * 0.4f, cx = 54;
+    // Centred with the tail: a long tail must not run off the picture.
+    float body_y = ground - b.leg_len - b.body_h * 0.4f, cx = 54 - b.tail * 0.3f;
     float front = cx - b.body_len / 2, rear = cx + b.body_len / 2;
     int pairs = b.legs / 2;
     // Far legs first, darker; then the body; then near legs.
@@ -132,8 +133,9 @@ Image draw_beast(const Beast& b, int size, uint64_t seed, bool grain) {
         float t = pairs == 1 ? 0.5f : static_cast<float>(i) / (pairs - 1);
         float x = front + b.body_len * (0.15f + 0.7f * t) + (side == 0 ? 4.0f : 0.0f);
         V2 top{x, body_y + b.body_h * 0.2f};
+        float spread = (t - 0.5f) * 2;  // -1 front .. 1 back
         std::vector<V2> leg = b.plan == Plan::Crawler
-                                  ? std::vector<V2>{top, {x + (t - 0.5f) * 20 - 4, body_y - 8}, {x + (t - 0.5f) * 30, ground}}
+                                  ? std::vector<V2>{top, {x + spread * 12, body_y - b.body_h * 0.9f}, {x + spread * 24, ground}}
                                   : std::vector<V2>{top, {x + 2, body_y + b.leg_len * 0.6f}, {x - 1, ground}};
         put(stroke(leg, b.leg_w * (side == 0 ? 0.9f : 1.0f)), side == 0 ? shade(skin, 0.7f) : skin);
       }
@@ -174,12 +176,16 @@ Image draw_beast(const Beast& b, int size, uint64_t seed, bool grain) {
   }
   if (b.veins) {
     Rng rng(seed);
-    for (int i = 0; i < 8; ++i) {
-      V2 p{rng.range(30, 70) * k, rng.range(45, 70) * k};
+    for (int i = 0; i < 5; ++i) {
+      V2 p{rng.range(25, 65) * k, rng.range(48, 62) * k};
       std::vector<V2> v{p};
-      for (int j = 0; j < 4; ++j) v.push_back(v.back() + V2{rng.range(-5, 5) * k, rng.range(-5, 5) * k});
+      float a = rng.range(-0.5f, 0.5f);
+      for (int j = 0; j < 7; ++j) {
+        a += rng.range(-0.6f, 0.6f);
+        v.push_back(v.back() + V2{std::cos(a), std::sin(a)} * (3.5f * k));
+      }
       Image glow(size, size);
-      fill(glow, stroke(v, 1.4f * k), hex(0xFFA040));
+      fill(glow, stroke(v, 0.9f * k), hex(0xFF9A40, 0.8f));
       multiply_alpha(glow, [&](float x, float y) { return body.at(std::min(size - 1, static_cast<int>(x)), std::min(size - 1, static_cast<int>(y))).a; });
       draw_over(body, glow, 0, 0);
     }

@@ -541,7 +541,22 @@ struct Skyline {
   float alpha;
 };
 
-void silhouette_layer(Image& img, Rng& rng, const Skyline& layer, float scale, bool towers) {
+Path cooling_tower(float x, float ground, float th) {
+  // A hyperboloid shell: widest at the foot, waisted three quarters up, flaring a little at the top.
+  float tw = th * 0.62f;
+  std::vector<V2> right, left;
+  for (int i = 0; i <= 20; ++i) {
+    float t = i / 20.0f, u = (t - 0.75f) / 0.75f;
+    float hw = tw / 2 * (0.66f + 0.34f * u * u);
+    right.push_back({x + tw / 2 + hw, ground - th * t});
+    left.push_back({x + tw / 2 - hw, ground - th * t});
+  }
+  std::vector<V2> pts = right;
+  pts.insert(pts.end(), left.rbegin(), left.rend());
+  return polygon(pts);
+}
+
+void silhouette_layer(Image& img, Rng& rng, const Skyline& layer, float scale, int towers) {
   const float w = static_cast<float>(img.w), h = static_cast<float>(img.h);
   float ground = h * layer.base;
   Path p;
@@ -552,32 +567,33 @@ void silhouette_layer(Image& img, Rng& rng, const Skyline& layer, float scale, b
   }
   hills.push_back({w, h});
   p.add(polygon(hills));
+  std::vector<std::pair<float, float>> tower_spans;
+  std::vector<V2> steam;
+  for (int i = 0; i < towers; ++i) {
+    float th = rng.range(230, 300) * scale;
+    float x = w * (0.12f + 0.55f * i + rng.range(0, 0.12f));
+    p.add(cooling_tower(x, ground + 10 * scale, th));
+    tower_spans.push_back({x - 20 * scale, x + th * 0.62f + 20 * scale});
+    steam.push_back({x + th * 0.31f, ground - th});
+  }
+  std::vector<V2> pylon_tops;
   float x = rng.range(0, 80);
   while (x < w) {
+    bool blocked = false;
+    for (auto [a, b] : tower_spans) blocked |= x > a && x < b;
     float kind = rng.uniform();
     float bw = rng.range(40, 140) * scale;
-    if (towers && kind < 0.12f) {
-      // Cooling tower: a waisted hyperbolic shell.
-      float th = rng.range(180, 280) * scale, tw = th * 0.55f;
-      std::vector<V2> pts;
-      for (int i = 0; i <= 16; ++i) {
-        float t = i / 16.0f, r = tw * (0.36f + 0.14f * std::pow(std::abs(t - 0.72f) / 0.72f, 2.0f) * 2.2f);
-        pts.push_back({x + tw / 2 + r / 2 + 0.0f, ground - th * t});
-      }
-      for (int i = 16; i >= 0; --i) {
-        float t = i / 16.0f, r = tw * (0.36f + 0.14f * std::pow(std::abs(t - 0.72f) / 0.72f, 2.0f) * 2.2f);
-        pts.push_back({x + tw / 2 - r / 2, ground - th * t});
-      }
-      p.add(polygon(pts));
-      x += tw + rng.range(30, 120) * scale;
-    } else if (kind < 0.30f) {
-      // Pylon with its lattice arms.
-      float ph = rng.range(120, 200) * scale;
+    if (blocked) {
+      x += 40 * scale;
+    } else if (kind < 0.10f) {
+      // Pylon with its lattice arms; wires hang between neighbours.
+      float ph = rng.range(130, 190) * scale;
       p.add(polygon({{x, ground}, {x + 10 * scale, ground - ph}, {x + 14 * scale, ground - ph}, {x + 24 * scale, ground}}));
       p.add(rect(x - 16 * scale, ground - ph * 0.86f, 56 * scale, 4 * scale));
       p.add(rect(x - 8 * scale, ground - ph * 0.7f, 40 * scale, 3 * scale));
-      x += 60 * scale + rng.range(60, 200) * scale;
-    } else if (kind < 0.55f) {
+      pylon_tops.push_back({x + 12 * scale, ground - ph * 0.86f});
+      x += 60 * scale + rng.range(120, 260) * scale;
+    } else if (kind < 0.45f) {
       // A dead tree: trunk and a few forked branches.
       float th = rng.range(60, 140) * scale;
       V2 b{x, ground};
@@ -601,8 +617,21 @@ void silhouette_layer(Image& img, Rng& rng, const Skyline& layer, float scale, b
       x += bw + rng.range(10, 80) * scale;
     }
   }
+  for (size_t i = 1; i < pylon_tops.size(); ++i) {
+    V2 a = pylon_tops[i - 1], b = pylon_tops[i];
+    if (b.x - a.x > 700 * scale) continue;
+    V2 mid = lerp(a, b, 0.5f) + V2{0, 30 * scale};
+    p.add(stroke(bezier(a, mid, b, 16), 1.4f * scale + 0.5f));
+  }
+  // Steam over the towers, drawn before the shells so they stand in front of it.
+  for (V2 s0 : steam) {
+    Image plume(img.w, img.h);
+    for (int i = 0; i < 6; ++i)
+      fill(plume, ellipse(s0 + V2{i * 26 * scale, -i * 40 * scale}, (50 + i * 22) * scale, (30 + i * 10) * scale), hex(0xC8B8A0, 0.14f));
+    blur(plume, 24 * scale);
+    draw_over(img, plume, 0, 0);
+  }
   fill(img, p, hex(layer.colour, layer.alpha));
-  // Wire between pylons is not traced; a haze band over the ground line sells the distance.
   Image haze(img.w, img.h);
   fill(haze, rect(0, ground - 40 * scale, w, 80 * scale), hex(0xC8A878, 0.10f));
   blur(haze, 30 * scale);
@@ -637,9 +666,9 @@ Image landscape(int w, int h, uint64_t seed, bool night) {
   }
   Rng rng(seed);
   float sc = h / 1080.0f;
-  silhouette_layer(img, rng, {0.66f, night ? 0x141A20u : 0x5A4A3Cu, 0.85f}, sc * 0.7f, true);
-  silhouette_layer(img, rng, {0.74f, night ? 0x0C1014u : 0x2E2820u, 0.95f}, sc * 1.0f, true);
-  silhouette_layer(img, rng, {0.86f, night ? 0x050607u : 0x121210u, 1.0f}, sc * 1.5f, false);
+  silhouette_layer(img, rng, {0.66f, night ? 0x141A20u : 0x5A4A3Cu, 0.85f}, sc * 0.7f, 1);
+  silhouette_layer(img, rng, {0.74f, night ? 0x0C1014u : 0x2E2820u, 0.95f}, sc * 1.0f, 2);
+  silhouette_layer(img, rng, {0.86f, night ? 0x050607u : 0x121210u, 1.0f}, sc * 1.5f, 0);
   // Ground fog drifting over the nearest layer.
   paint_over(img, [&](float x, float y) {
     float t = y / h;
@@ -834,11 +863,16 @@ std::vector<UiItem> ui_items() {
   add("markers/squad_default", [](uint64_t) { return warrior_marker(64); });
   add("markers/squad_base", [](uint64_t) { return squad_base(96, 48); });
   add("markers/mutant", [](uint64_t) {
+    // A paw print: pad and four toes with claws.
     Image img(64, 64);
-    Path p = circle({32, 32}, 20);
-    for (int i = 0; i < 3; ++i) p.add(polygon({{18.0f + i * 14, 20}, {24.0f + i * 14, 2}, {30.0f + i * 14, 20}}));
+    Path p = ellipse({32, 40}, 13, 11);
+    const V2 toes[] = {{16, 24}, {26, 16}, {38, 16}, {48, 24}};
+    for (V2 t : toes) {
+      p.add(ellipse(t, 5.5f, 6.5f));
+      p.add(polygon({{t.x - 2.5f, t.y - 5}, {t.x, t.y - 13}, {t.x + 2.5f, t.y - 5}}));
+    }
     fill(img, p, hex(0xFFFFFF));
-    outline(img, 3, hex(pal::ink, 0.85f));
+    outline(img, 2.5f, hex(pal::ink, 0.85f));
     return img;
   });
   add("markers/flag", [](uint64_t) { return destination_flag(64, 96); });
