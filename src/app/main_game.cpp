@@ -5,6 +5,7 @@
 #include "app/cli.h"
 #include "app/dev_options.h"
 #include "game/game.h"
+#include "items/loot_demo.h"
 #include "platform/engine.h"
 #include "platform/sdl/window.h"
 
@@ -16,6 +17,8 @@ constexpr const char* kHelp = R"(usage: karvell [options]
   --seed S                seed of the game's random generator (default: from the clock)
   --screenshot FILE       take a PNG screenshot after --screenshot-after seconds, then quit
   --screenshot-after T    seconds before that screenshot (default 2)
+  --loot-demo             once the sector runs, loot two corpses beside the player's first
+                          squad into the loot panel (a third corpse stays on the map)
   --help                  this text
 
 Development: start a sector without the main menu (the record prepared as the menu would):
@@ -45,6 +48,7 @@ int main(int argc, char** argv) {
   const auto seed = args.value("--seed");
   if (auto shot = args.value("--screenshot")) window.screenshot_path = *shot;
   window.screenshot_after = args.number<double>("--screenshot-after", 2.0);
+  const bool loot_demo = args.flag("--loot-demo");
   uint64_t seed_value = 0;
   if (seed) {
     try {
@@ -64,6 +68,7 @@ int main(int argc, char** argv) {
   options.seed = seed ? seed_value : static_cast<uint64_t>(std::time(nullptr));
   platform::Engine engine(options);
   karvell::register_scenes(engine);
+  if (loot_demo) karvell::schedule_loot_demo(engine);
   int scene_to_load = scene;
   if (sector_options.kind != karvell::cli::SectorOptions::Kind::None) {
     const auto start = karvell::cli::prepare_sector_start(engine, sector_options);

@@ -10,6 +10,7 @@
 #include "app/dev_options.h"
 #include "game/game.h"
 #include "game/world_dump.h"
+#include "items/loot_demo.h"
 #include "persistence/pref_keys.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
@@ -41,6 +42,8 @@ options:
   --out FILE         write the dump to FILE instead of standard output
   --compact          one-line JSON instead of indented
   --lang L           store the interface language first: 0 Russian, 1 English
+  --loot-demo        once the sector runs, loot two corpses beside the player's first squad
+                     into the loot panel (a third corpse stays on the map)
   --train RANKS      after the start-up, queue a squad of these ranks (0..3, comma-separated,
                      up to four: --train 0,0,1) into the player's training queue as the squad
                      roster would: it counts in the population, costs its price and appears at
@@ -61,7 +64,9 @@ protect, exit shown), "save" (the save record's counters, visited sectors, save 
 "game_clock", "history", "messages", "influence", "captures", "squads" (group, name, tags,
 hunger, radiation, inventory, artifact places, task, warrior ids by slot), "warriors" (slot,
 rank, weapon, armour, health, derived values, map and ground positions, move target,
-blowSafe, fight state) and "training_queue" (slots, the one in training, seconds trained).
+blowSafe, fight state), "training_queue" (slots, the one in training, seconds trained),
+"corpses" (kind, map and ground position, items, seconds left) and "loot_panel" (the open
+loot panel's squad, items and buttons, or null).
 Exit status: 0 on success, 2 on a usage error, 1 when the scene cannot be loaded.
 )";
 
@@ -114,6 +119,7 @@ int main(int argc, char** argv) {
   const auto out_path = args.value("--out");
   const auto train = args.value("--train");
   const bool compact = args.flag("--compact");
+  const bool loot_demo = args.flag("--loot-demo");
   if (!sector_options.error.empty()) {
     std::fprintf(stderr, "karvell-sim: %s (see --help)\n", sector_options.error.c_str());
     return 2;
@@ -148,6 +154,7 @@ int main(int argc, char** argv) {
 
   platform::Engine engine(options);
   karvell::register_scenes(engine);
+  if (loot_demo) karvell::schedule_loot_demo(engine);
   engine.time.timeScale = speed;
   if (lang) engine.prefs().SetInt(karvell::pref::lang_id, *lang == "1" ? 1 : 0);
   int scene_to_load = scene;
