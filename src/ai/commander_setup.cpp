@@ -2,7 +2,6 @@
 #include <nlohmann/json.hpp>
 
 #include "ai/bot_gc_scripts.h"
-#include "ai/squad_orders.h"
 #include "game/world_dump.h"
 #include "platform/engine.h"
 #include "sim/main_script.h"
@@ -72,11 +71,6 @@ json dump_commanders(platform::Engine& engine) {
 }
 
 }  // namespace
-
-CommanderSquadOrders& commander_squad_orders() {
-  static CommanderSquadOrders orders;
-  return orders;
-}
 
 void register_commander_ai() {
   loader_services().add_commander = [](Loader&, platform::GameObject& group, int character_id) {
