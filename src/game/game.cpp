@@ -6,9 +6,11 @@
 #include "game/demo_scene.h"
 #include "hazards/hazards.h"
 #include "items/items_setup.h"
+#include "persistence/world_snapshot.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "sim/sim_templates.h"
+#include "sim/travel.h"
 #include "units/units.h"
 #include "world/content.h"
 #include "world/dev_start.h"
@@ -28,6 +30,8 @@ void register_scenes(platform::Engine& engine) {
   register_commander_ai();
   register_items();
   register_hazards();
+  register_world_snapshot();
+  register_travel();
   register_units();
 
   // Until the main menu is part of the game, the language screen goes on to a new campaign with

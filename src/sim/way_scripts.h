@@ -1,5 +1,5 @@
 // An exit to another sector: a scene object tagged "way", shown once the player holds or reaches
-// the local it belongs to. Its tap and the travel panel come with travel between sectors.
+// the local it belongs to. A tap on a shown exit opens the travel panel (sim/travel.cpp).
 #pragma once
 
 #include "platform/object.h"
@@ -9,6 +9,9 @@ namespace karvell {
 class Way_Scripts : public platform::Component {
  public:
   int IdNextLocal = 0;  // the sector it leads to
+
+  bool wants_pointer() const override { return true; }
+  void OnPointerClick(const platform::PointerEvent& e) override;
 };
 
 }  // namespace karvell

@@ -1,0 +1,345 @@
+#include "persistence/world_snapshot.h"
+
+#include <algorithm>
+
+#include "hazards/anomalies.h"
+#include "persistence/savefile_controller.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/render/scene_renderers.h"
+#include "sim/main_methods.h"
+#include "sim/main_script.h"
+#include "sim/way_scripts.h"
+#include "units/creater.h"
+#include "units/squade.h"
+#include "units/warrior.h"
+#include "world/groups.h"
+#include "world/loader.h"
+#include "world/loader_snapshot.h"
+#include "world/local.h"
+
+namespace karvell {
+
+using platform::GameObject;
+using platform::Vec2;
+using platform::Vec3;
+
+namespace {
+
+// Draws above these raise a squad, and make it the local's keeper.
+constexpr float kRaiseSquadDraw = 0.2f;
+constexpr float kKeeperDraw = 0.3f;
+// Above this population a kept local gets a second squad.
+constexpr int kSecondKeeperPopulation = 16;
+// Spread of arriving squads around the exit, ground units: move targets and warriors.
+constexpr float kArrivalMoveSpread = 0.2f;
+constexpr float kArrivalStandSpread = 0.3f;
+
+SectorSvcls* sector_entry(Loader& loader) {
+  if (loader.IdSector < 0 || loader.IdSector >= kSectorCount) return nullptr;
+  return &loader.record().ArraySector[static_cast<size_t>(loader.IdSector)];
+}
+
+Anomalies_Scripts* anomaly(const Loader& loader, size_t i) {
+  GameObject* o = i < loader.ArrayAnomalies.size() ? loader.ArrayAnomalies[i].get() : nullptr;
+  return o ? o->GetComponent<Anomalies_Scripts>() : nullptr;
+}
+
+Vec3 ground_of(const GameObject& o) {
+  const Vec2 g = platform::map_to_ground(o.position());
+  return {g.x, 0, g.y};
+}
+
+AssetKey rank_icon(const Groups_Scripts* group, int rank, int pack) {
+  if (!group || rank < 0 || rank >= static_cast<int>(group->ArrayWarrior.size())) return {};
+  const std::vector<AssetKey>& icons = group->ArrayWarrior[static_cast<size_t>(rank)].ArrayIcon;
+  if (pack >= 0 && pack < static_cast<int>(icons.size())) return icons[static_cast<size_t>(pack)];
+  return icons.empty() ? AssetKey() : icons.front();
+}
+
+// The scene may hand a group its base before the start-up has derived BaseLocal from the locals.
+bool has_base(const Loader& loader, const Groups_Scripts& group) {
+  if (group.BaseLocal) return true;
+  for (size_t i = 0; i < loader.LocalsArray.size(); ++i) {
+    const Local_Scripts* l = loader.local(static_cast<int>(i));
+    if (l && l->IdGpCapture == group.IdGroup && l->Base == 1) return true;
+  }
+  return false;
+}
+
+int occupying_group(Loader& loader, const MainScript& msc) {
+  for (size_t i = 0; i < loader.LocalsArray.size(); ++i) {
+    const Local_Scripts* l = loader.local(static_cast<int>(i));
+    if (l && l->IdGpCapture != kNone && msc.GetRelSq(l->IdGpCapture) == 2) return l->IdGpCapture;
+  }
+  std::vector<int> hostile;
+  for (size_t g = 0; g < msc.AllGC.size(); ++g) {
+    const Groups_Scripts* rec = msc.group(static_cast<int>(g));
+    if (rec && rec->GroupAwailible && msc.GetRelSq(static_cast<int>(g)) == 2) hostile.push_back(static_cast<int>(g));
+  }
+  if (hostile.empty()) return kNone;
+  return hostile[static_cast<size_t>(loader.engine().random().Range(0, static_cast<int>(hostile.size()) - 1))];
+}
+
+Squade_Scripts* raise_bot_squad(Loader& loader, MainScript& msc, int group, const GameObject& at) {
+  CreaterSqClass c;
+  c.Warrior_Array_idsrank = loader.get_bot_squade_ids();
+  c.warriorscount = static_cast<int>(std::count_if(c.Warrior_Array_idsrank.begin(), c.Warrior_Array_idsrank.end(),
+                                                   [](int rank) { return rank != kNone; }));
+  c.NameSq = MainMethods_Scripts::get_squade_name();
+  const Vec2 map = at.position();
+  return msc.create_new_squade(c, group, {map.x, map.y, 0}, ground_of(at), true);
+}
+
+GameObject* arrival_exit(const MainScript& msc, int from_sector) {
+  for (const auto& way : msc.WaysOnSector) {
+    const Way_Scripts* w = way ? way->GetComponent<Way_Scripts>() : nullptr;
+    if (w && w->IdNextLocal == from_sector) return way.get();
+  }
+  return nullptr;
+}
+
+void restore_groups(MainScript& msc, const std::vector<Groups_Svcls>& entries) {
+  for (size_t i = 0; i < entries.size() && i < msc.AllGC.size(); ++i) {
+    Groups_Scripts* g = msc.AllGC[i] ? msc.AllGC[i]->GetComponent<Groups_Scripts>() : nullptr;
+    if (!g) continue;
+    // Money is stored at the group's id, the rest read at its list position: the two agree
+    // because every sector lists its groups in id order.
+    if (g->IdGroup >= 0 && g->IdGroup < static_cast<int>(entries.size()))
+      g->money = entries[static_cast<size_t>(g->IdGroup)].money;
+    const Groups_Svcls& e = entries[i];
+    if (e.Relatives)
+      for (size_t k = 0; k < e.Relatives->size() && k < g->Relative.size(); ++k) g->Relative[k] = (*e.Relatives)[k];
+    g->Open = e.Open;
+    g->LevelGroup = e.level;
+    g->Exp = e.expirence;
+    g->RelToTrader = e.RelToTrader;
+  }
+}
+
+void restore_sector_state(Loader& loader, MainScript& msc, const SectorSvcls& s) {
+  if (s.ArrayWay)
+    for (size_t i = 0; i < s.ArrayWay->size() && i < msc.WaysOnSector.size(); ++i)
+      if (msc.WaysOnSector[i]) msc.WaysOnSector[i]->SetActive((*s.ArrayWay)[i].status == 1);
+  for (size_t i = 0; i < s.ArrayAnomalies.size(); ++i)
+    if (Anomalies_Scripts* a = anomaly(loader, i)) a->ArtHave = s.ArrayAnomalies[i].Artifact_have;
+  for (size_t i = 0; i < s.ArrayLocals.size(); ++i) {
+    Local_Scripts* l = loader.local(static_cast<int>(i));
+    if (!l) continue;
+    const Local_SectorSvcls& e = s.ArrayLocals[i];
+    l->IdGpCapture = e.IdGroupCapturer;
+    l->Base = e.IsBase;
+    l->Status = e.idopen;
+    if (e.HaveSecret == 0) l->array_Secret.clear();
+  }
+}
+
+}  // namespace
+
+bool save_world(Loader& loader) {
+  MainScript* msc = Loader::msc.get();
+  SectorSvcls* s = sector_entry(loader);
+  if (!msc || !s) return true;
+  saveclass& rec = loader.record();
+
+  // Clock, counters, perks, camera, tasks, groups, locals, exits and squads; marks the sector
+  // visited.
+  snapshot_sector_records(loader);
+
+  if (Creater_Scripts* queue = Creater_Scripts::of(loader.scene()))
+    for (size_t i = 0; i < rec.ArraySquadesCreator.size() && i < queue->array_Squades.size(); ++i)
+      rec.ArraySquadesCreator[i] = queue->array_Squades[i];
+  for (size_t i = 0; i < s->ArrayAnomalies.size(); ++i)
+    if (const Anomalies_Scripts* a = anomaly(loader, i)) s->ArrayAnomalies[i].Artifact_have = a->ArtHave;
+  // A squad whose last warrior fell this frame is on its way out: nothing of it is left to save.
+  std::erase_if(s->ArraySquade, [](const Squade_SectorSvcls& e) { return !e.Warriors || e.Warriors->empty(); });
+  return true;
+}
+
+bool load_world(Loader& loader) {
+  MainScript* msc = Loader::msc.get();
+  SectorSvcls* s = sector_entry(loader);
+  if (!msc || !s) return true;
+  saveclass& rec = loader.record();
+
+  msc->hh = rec.hh;
+  msc->mm = rec.mm;
+  msc->other_mission_complete = rec.other_mission_complete;
+  msc->SectorInfluence = s->Sector_Influence;
+  msc->GlobalInfluence = rec.GlobalInfluence;
+  msc->ThisSectorCaptured = s->sector_captured;
+  msc->up_arhunt = rec.up_arhunt;
+  msc->up_art_price = rec.up_art_price;
+  msc->up_attacking = rec.up_attacking;
+  msc->up_capturing = rec.up_capturing;
+  msc->up_defence_tactic = rec.up_defence_tactic;
+  msc->up_loot_chance = rec.up_loot_chance;
+  msc->up_muthunt = rec.up_muthunt;
+  msc->up_sale_percent = rec.up_sale_percent;
+  msc->HourToBlow = rec.hour_to_blow;
+  msc->upPoint = rec.uppoint;
+
+  Creater_Scripts* queue = Creater_Scripts::of(loader.scene());
+  if (queue)
+    for (size_t i = 0; i < rec.ArraySquadesCreator.size() && i < queue->array_Squades.size(); ++i)
+      queue->array_Squades[i] = rec.ArraySquadesCreator[i].value_or(Creater_Scripts::free_slot());
+  msc->ArrayMyTask = rec.ArrayTask;
+  if (rec.ArrayGroups) restore_groups(*msc, *rec.ArrayGroups);
+
+  if (s->isArrived == 1) {
+    restore_sector_state(loader, *msc, *s);
+    for (const Squade_SectorSvcls& saved : s->ArraySquade) loader.Instance_Squade_from_load(saved);
+  } else {
+    loader.create_aliffe_vision();
+    loader.SaveAllData();
+  }
+  loader.CheckWaySquade();
+  s->isArrived = 1;
+  if (queue) queue->FindNewNow();
+  return true;
+}
+
+Squade_Scripts* Loader::Instance_Squade_from_load(const Squade_SectorSvcls& newsq) {
+  MainScript* ms = msc.get();
+  if (!ms) return nullptr;
+  platform::Scene& sc = scene();
+  GameObject* squad_object = sc.Instantiate(ms->squade_template, m_squade_cnt.get());
+  Squade_Scripts* squad = squad_object ? squad_object->GetComponent<Squade_Scripts>() : nullptr;
+  if (!squad) {
+    platform::log::warn_once("snapshot.no_squad_template", "load: the squad template is missing; saved squads are lost");
+    return nullptr;
+  }
+  squad_object->localPosition = {0, 0};
+  squad_object->localScale = 1;
+
+  squad->GroupId = newsq.GroupId;
+  squad->PlNameSq = newsq.NameSquade.value_or(std::string());
+  squad->Hunger = newsq.Hunger;
+  squad->Radiation = newsq.Radiation;
+  squad->ArtArray.fill(kNone);
+  if (newsq.ArtArray)
+    std::copy_n(newsq.ArtArray->begin(), std::min(newsq.ArtArray->size(), squad->ArtArray.size()), squad->ArtArray.begin());
+  squad->merc_tag = newsq.merc_tag;
+  squad->commander_tag = newsq.commander_tag;
+  squad->bot_target_local = newsq.bot_target_local;
+  squad->Inventory = newsq.Inventory.value_or(std::vector<InventItem_Class>());
+  squad->RelSq = ms->GetRelSq(newsq.GroupId);
+
+  Groups_Scripts* owner = ms->group(newsq.GroupId);
+  const platform::Color colour = ms->GetColorToActor(newsq.GroupId);
+  const std::vector<Warrior_SquadeSectorSvcls> none;
+  const auto& saved = newsq.Warriors ? *newsq.Warriors : none;
+  for (size_t i = 0; i < saved.size() && i < static_cast<size_t>(kSquadSlots); ++i) {
+    const Warrior_SquadeSectorSvcls& e = saved[i];
+    GameObject* o = sc.Instantiate(ms->warrior_template, squad_object);
+    Warrior_Scripts* w = o ? o->GetComponent<Warrior_Scripts>() : nullptr;
+    if (!w) continue;
+    if (owner) owner->WarriorInSector += 1;
+    o->localScale = 1;
+    w->SquadeCore = squad;
+    w->IdRank = e.IdRank;
+    w->IdWarrior = static_cast<int>(i);
+    w->IdGroups = newsq.GroupId;
+    w->Index_Weapon = e.Index_Weapon;
+    w->Index_Armore = e.Index_Armore;
+    w->Health = e.Health;
+    o->set_position({e.xpos, e.ypos});
+    w->MovePosition = {e.xpos_move, 0, e.ypos_move};
+    w->NameWarrior = e.NameWarrior.value_or(std::string());
+    w->IconNPC = rank_icon(owner, e.IdRank, IdPackIcon);
+    if (w->my_sq_icon) {
+      w->my_sq_icon->color = colour;
+      w->my_sq_icon->sprite = i == 0 ? ms->Ic_sq_commander_warrior : ms->Ic_sq_default_warrior;
+    }
+    if (newsq.merc_tag > 0 && newsq.merc_tag <= static_cast<int>(ms->merc_lvl_icons.size()))
+      w->IconNPC = ms->merc_lvl_icons[static_cast<size_t>(newsq.merc_tag - 1)];
+    squad->Warriors[i] = w;
+  }
+  squad->activate_squade();
+  return squad;
+}
+
+void Loader::create_aliffe_vision() {
+  MainScript* ms = msc.get();
+  if (!ms) return;
+  const int G = occupying_group(*this, *ms);
+  Groups_Scripts* occupier = ms->group(G);
+  if (!occupier) return;
+  platform::Random& rnd = engine().random();
+  const int population = record().current_warriors_count;
+
+  for (size_t i = 0; i < LocalsArray.size(); ++i) {
+    Local_Scripts* l = local(static_cast<int>(i));
+    if (!l || l->Way || l->IdGpCapture != kNone) continue;
+    if (!has_base(*this, *occupier)) ms->set_new_base(G, l->LocalId);
+    l->IdGpCapture = G;
+    l->Status = 1;
+    if (rnd.value() <= kRaiseSquadDraw) continue;
+    Squade_Scripts* squad = raise_bot_squad(*this, *ms, G, l->gameObject());
+    if (!squad) continue;
+    squad->bot_target_local = kBotIdle;
+    if (rnd.value() <= kKeeperDraw) continue;
+    squad->bot_target_local = static_cast<int>(i);
+    if (population > kSecondKeeperPopulation)
+      if (Squade_Scripts* second = raise_bot_squad(*this, *ms, G, l->gameObject())) second->bot_target_local = static_cast<int>(i);
+  }
+}
+
+void Loader::CheckWaySquade() {
+  saveclass& rec = record();
+  MainScript* ms = msc.get();
+  if (rec.prew_local == kNone || !ms) return;
+
+  GameObject* exit = arrival_exit(*ms, rec.prew_local);
+  if (exit) {
+    exit->SetActive(true);
+    const Vec3 g = ground_of(*exit);
+    rec.lpx = g.x;
+    rec.lpz = g.z;
+  } else if (!ms->WaysOnSector.empty()) {
+    exit = ms->WaysOnSector.front().get();
+  }
+
+  SavefileController_scr& store = ensure_savefile_controller(scene());
+  auto& travellers = store.arraw_squade_fromway;
+  // A sector without exits has nowhere to put them but where the camera looks.
+  const Vec3 at_ground = exit ? ground_of(*exit) : Vec3{rec.lpx, 0, rec.lpz};
+  const Vec2 at_map = exit ? exit->position() : platform::ground_to_map(rec.lpx, rec.lpz);
+  platform::Random& rnd = engine().random();
+  Groups_Scripts* player = group(IdGroup);
+
+  for (const auto& ref : travellers) {
+    Squade_Scripts* squad = ref.get();
+    if (!squad) continue;
+    GameObject& o = squad->gameObject();
+    o.SetParent(m_squade_cnt.get());
+    o.localPosition = {0, 0};
+    o.localScale = 1;
+    // The squad's group object belonged to the sector it left, like its warriors'.
+    squad->GC = MGC;
+    const float u = rnd.Range(-kArrivalMoveSpread, kArrivalMoveSpread);
+    const float v = rnd.Range(-kArrivalMoveSpread, kArrivalMoveSpread);
+    squad->SquadeMoveStart({at_ground.x + u, at_ground.y, at_ground.z + v});
+    for (Warrior_Scripts* w : squad->living_warriors()) {
+      // The map is flat: of the two spreads only the one along x moves a warrior on it.
+      const float dx = rnd.Range(-kArrivalStandSpread, kArrivalStandSpread) * platform::kCanvasPerGround;
+      w->gameObject().set_position({at_map.x + dx, at_map.y});
+      w->GC = MGC;
+      w->gameObject().SetActive(true);
+      // Counted where the warrior lives now, so that a death here does not take the count below
+      // the living.
+      if (player) player->WarriorInSector += 1;
+    }
+    o.SetActive(true);
+  }
+  travellers.clear();
+}
+
+void register_world_snapshot() {
+  LoaderServices& services = loader_services();
+  services.SaveAllData = save_world;
+  services.LoadAllData = load_world;
+}
+
+}  // namespace karvell

@@ -1,0 +1,92 @@
+// The travel panel's widgets: a modal box with the neighbouring sector's picture, the title and
+// what going means, and the "back" and "go" buttons.
+#include "platform/engine.h"
+#include "platform/ui/widgets.h"
+#include "sim/travel.h"
+#include "world/content_store.h"
+
+namespace karvell {
+
+namespace {
+
+using namespace platform;
+
+const Color kTextColour = Color::rgb(0xE8E4D8);
+const Color kAmber = Color::rgb(0xFFCB70);
+
+constexpr Vec2 kBoxSize{460, 236};
+constexpr float kPictureSize = 156;
+constexpr Vec2 kButtonSize{150, 28};
+
+Button* labelled_button(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 offset, Ref<Text>& label) {
+  Button* b = ui::make_button(parent, name, "", "ui/button");
+  ui::rect(&b->gameObject())->anchor_at(anchor, offset, kButtonSize);
+  label = b->gameObject().FindChild("Text")->GetComponent<Text>();
+  label->color = kTextColour;
+  label->bold = true;
+  return b;
+}
+
+GameObject* make_travel_panel(Scene& scene, GameObject* parent) {
+  GameObject* host = parent ? parent : scene.engine().ui().canvas();
+  // The shade takes every press outside the box: the map stays still behind the panel.
+  Image* shade = ui::make_image(host, "WayPanel", "", Color{0, 0, 0, 0.45f});
+  GameObject* root = &shade->gameObject();
+  ui::rect(root)->stretch();
+  auto* panel = root->AddComponent<WayPanel_Scripts>();
+
+  ContentStore& store = scene.engine().service<ContentStore>();
+  if (store.ready())
+    for (const SectorDef& s : store.content().sectors) panel->IconsLocals.push_back("sectors/" + s.key);
+
+  Image* frame = ui::make_image(root, "Box", "ui/panel");
+  frame->type = Image::Type::Sliced;
+  GameObject* box = &frame->gameObject();
+  ui::rect(box)->anchor_at({0.5f, 0.5f}, {0, 0}, kBoxSize);
+
+  Text* title = ui::make_text(box, "t_label", "", 14);
+  ui::rect(&title->gameObject())->anchor_at({0.5f, 1}, {0, -8}, {kBoxSize.x - 24, 24});
+  title->alignment = HAlign::Center;
+  title->verticalAlignment = VAlign::Middle;
+  title->color = kAmber;
+  title->bold = true;
+  panel->t_label = title;
+
+  Image* picture_frame = ui::make_image(box, "MapFrame", "ui/slot");
+  picture_frame->type = Image::Type::Sliced;
+  picture_frame->raycastTarget = false;
+  ui::rect(&picture_frame->gameObject())->anchor_at({0, 1}, {14, -38}, {kPictureSize, kPictureSize});
+  Image* picture = ui::make_image(&picture_frame->gameObject(), "ic_Map");
+  ui::rect(&picture->gameObject())->stretch(3, 3, 3, 3);
+  picture->preserveAspect = true;
+  picture->raycastTarget = false;
+  panel->ic_Map = picture;
+
+  Text* info = ui::make_text(box, "t_info", "", 11);
+  ui::rect(&info->gameObject())->anchor_at({1, 1}, {-14, -44}, {kBoxSize.x - kPictureSize - 46, 112});
+  info->color = kTextColour;
+  info->lineSpacing = 1.15f;
+  panel->t_info = info;
+
+  Ref<WayPanel_Scripts> ref = panel;
+  labelled_button(box, "btn_back", {1, 0}, {-14 - kButtonSize.x - 10, 14}, panel->t_back)->onClick.AddListener([ref] {
+    if (ref) ref->Press_Close();
+  });
+  Button* go = labelled_button(box, "btn_go", {1, 0}, {-14, 14}, panel->t_go);
+  go->onClick.AddListener([ref] {
+    if (ref) ref->Press_Go();
+  });
+  panel->btn_go = go;
+
+  auto* anim = root->AddComponent<Animator>();
+  anim->add_clip("open", 0.2f).alpha("", {{0, 0.0f}, {0.2f, 1.0f}}).scale("Box", {{0, 0.9f}, {0.2f, 1.0f}});
+  anim->add_clip("shown", 1, true).alpha("", {{0, 1.0f}});
+  anim->on_end("open", "shown");
+  return root;
+}
+
+}  // namespace
+
+void register_travel_panel_template() { Scene::RegisterTemplate("WayPanel", make_travel_panel); }
+
+}  // namespace karvell
