@@ -183,6 +183,27 @@ TEST_F(Loot, HoldingAButtonShowsItsDescriptionBesideItAndReleasingHidesIt) {
   }
 }
 
+TEST_F(Loot, AFallenWarriorLeavesACorpseThatASquadBesideHimLoots) {
+  Squade_Scripts* enemy = make_test_squad(s.h.scene(), s.msc(), s.loader().m_squade_cnt.get(), 1, {200, 10}, 2);
+  Warrior_Scripts* fallen = enemy->warrior(1);
+  fallen->Index_Weapon = 6;
+  fallen->Index_Armore = 2;
+  s.script_random().values = {0.9f};  // above 0.8: this death leaves a corpse
+  fallen->Health = 0;
+  fallen->CheckHealth(kNone);
+  const auto corpses = corpses_near(s.h.scene(), {200, 10}, 0.5f);
+  ASSERT_EQ(corpses.size(), 1u);
+  EXPECT_EQ(corpses[0]->GetComponent<DeathWarrior_Scripts>()->ArrayInvent.front(), (InventItem_Class{"Weapon", 6, 1}));
+
+  SimSector::move_squad(*squad, {205, 10});
+  PanelLoot_scripts* panel = open(corpses);
+  ASSERT_NE(panel, nullptr);
+  panel->TakeAll();
+  ASSERT_FALSE(squad->Inventory.empty());
+  EXPECT_EQ(squad->Inventory.front(), (InventItem_Class{"Weapon", 6, 1}));
+  EXPECT_TRUE(corpses_near(s.h.scene(), {200, 10}, 0.5f).empty());
+}
+
 TEST_F(Loot, TheDumpShowsTheOpenPanel) {
   open({corpse({{"Equip", 0, 2}})});
   const auto dump = dump_world(s.engine())["loot_panel"];
