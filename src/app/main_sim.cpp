@@ -14,6 +14,7 @@
 #include "persistence/pref_keys.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
+#include "sim/travel.h"
 #include "units/creater.h"
 #include "world/content.h"
 #include "world/content_check.h"
@@ -48,6 +49,14 @@ options:
                      up to four: --train 0,0,1) into the player's training queue as the squad
                      roster would: it counts in the population, costs its price and appears at
                      the player's base after its training time
+  --travel EXIT      after --seconds, travel through exit EXIT of the open campaign sector (its
+                     index among the dump's "travel" exits): the exit is shown, the travel panel
+                     opens and "go" is pressed, as a tap and a press would; then run
+                     --travel-seconds in the sector arrived in. Repeat it for further journeys,
+                     each from where the last one arrived; the dump is of the last sector.
+  --travel-squads    before each journey put every squad of the player at the exit, so they go
+  --travel-seconds T real seconds to run after each journey (default 2; the loading screen
+                     takes about 0.7)
   --help             this text
 
 Starting a sector as the main menu would (instead of --scene):
@@ -61,7 +70,9 @@ tag, path, parent id and map position (canvas units; ground x,z times 460/7). In
 "sector" (the loader's start-up values), "groups" (money, level, exp, LocalCapture,
 WarriorInSector, Open, relation row, base, commander), "locals" (owner, base, status,
 protect, exit shown), "save" (the save record's counters, visited sectors, save files),
-"game_clock", "history", "messages", "influence", "captures", "squads" (group, name, tags,
+"game_clock", "history", "messages", "influence", "captures", "travel" (the exits in order
+with the sector each leads to and whether it is shown, prew_local, the squads in transit, an
+open travel panel and the squads it takes), "squads" (group, name, tags,
 hunger, radiation, inventory, artifact places, task, warrior ids by slot), "warriors" (slot,
 rank, weapon, armour, health, derived values, map and ground positions, move target,
 blowSafe, fight state), "training_queue" (slots, the one in training, seconds trained),
@@ -119,6 +130,18 @@ int main(int argc, char** argv) {
   const auto out_path = args.value("--out");
   const auto train = args.value("--train");
   const bool compact = args.flag("--compact");
+  std::vector<int> journeys;
+  while (const auto exit = args.value("--travel")) {
+    int n = -1;
+    auto [p, ec] = std::from_chars(exit->data(), exit->data() + exit->size(), n);
+    if (ec != std::errc() || p != exit->data() + exit->size() || n < 0) {
+      std::fprintf(stderr, "karvell-sim: --travel: not an exit index: %s\n", exit->c_str());
+      return 2;
+    }
+    journeys.push_back(n);
+  }
+  const bool travel_squads = args.flag("--travel-squads");
+  const double travel_seconds = args.number<double>("--travel-seconds", 2.0);
   const bool loot_demo = args.flag("--loot-demo");
   if (!sector_options.error.empty()) {
     std::fprintf(stderr, "karvell-sim: %s (see --help)\n", sector_options.error.c_str());
@@ -183,6 +206,13 @@ int main(int argc, char** argv) {
   // The start-up sets its own game speed; a speed asked for on the command line wins.
   if (speed != 1.0f) engine.time.timeScale = speed;
   engine.run_for(seconds, dt);
+  for (int exit : journeys) {
+    if (const std::string refused = karvell::start_journey(exit, travel_squads); !refused.empty()) {
+      std::fprintf(stderr, "karvell-sim: --travel %d: %s\n", exit, refused.c_str());
+      return 1;
+    }
+    engine.run_for(travel_seconds, dt);
+  }
 
   const auto dump = karvell::dump_world(engine).dump(compact ? -1 : 2);
   if (out_path) {
