@@ -5,6 +5,7 @@
 #include "app/cli.h"
 #include "app/dev_options.h"
 #include "game/game.h"
+#include "hazards/hazards_demo.h"
 #include "items/loot_demo.h"
 #include "platform/engine.h"
 #include "platform/sdl/window.h"
@@ -19,6 +20,8 @@ constexpr const char* kHelp = R"(usage: karvell [options]
   --screenshot-after T    seconds before that screenshot (default 2)
   --loot-demo             once the sector runs, loot two corpses beside the player's first
                           squad into the loot panel (a third corpse stays on the map)
+  --hazards-demo          once the sector runs, the player's first squad searches the first
+                          anomaly with a detector and a blowout begins a few seconds later
   --help                  this text
 
 Development: start a sector without the main menu (the record prepared as the menu would):
@@ -49,6 +52,7 @@ int main(int argc, char** argv) {
   if (auto shot = args.value("--screenshot")) window.screenshot_path = *shot;
   window.screenshot_after = args.number<double>("--screenshot-after", 2.0);
   const bool loot_demo = args.flag("--loot-demo");
+  const bool hazards_demo = args.flag("--hazards-demo");
   uint64_t seed_value = 0;
   if (seed) {
     try {
@@ -69,6 +73,7 @@ int main(int argc, char** argv) {
   platform::Engine engine(options);
   karvell::register_scenes(engine);
   if (loot_demo) karvell::schedule_loot_demo(engine);
+  if (hazards_demo) karvell::schedule_hazards_demo(engine);
   int scene_to_load = scene;
   if (sector_options.kind != karvell::cli::SectorOptions::Kind::None) {
     const auto start = karvell::cli::prepare_sector_start(engine, sector_options);

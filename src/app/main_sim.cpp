@@ -10,6 +10,7 @@
 #include "app/dev_options.h"
 #include "game/game.h"
 #include "game/world_dump.h"
+#include "hazards/hazards_demo.h"
 #include "items/loot_demo.h"
 #include "persistence/pref_keys.h"
 #include "platform/engine.h"
@@ -45,6 +46,8 @@ options:
   --lang L           store the interface language first: 0 Russian, 1 English
   --loot-demo        once the sector runs, loot two corpses beside the player's first squad
                      into the loot panel (a third corpse stays on the map)
+  --hazards-demo     once the sector runs, the player's first squad searches the first anomaly
+                     with a detector and a blowout begins a few seconds later
   --train RANKS      after the start-up, queue a squad of these ranks (0..3, comma-separated,
                      up to four: --train 0,0,1) into the player's training queue as the squad
                      roster would: it counts in the population, costs its price and appears at
@@ -76,8 +79,12 @@ open travel panel and the squads it takes), "squads" (group, name, tags,
 hunger, radiation, inventory, artifact places, task, warrior ids by slot), "warriors" (slot,
 rank, weapon, armour, health, derived values, map and ground positions, move target,
 blowSafe, fight state), "training_queue" (slots, the one in training, seconds trained),
-"corpses" (kind, map and ground position, items, seconds left) and "loot_panel" (the open
-loot panel's squad, items and buttons, or null).
+"corpses" (kind, map and ground position, items, seconds left), "loot_panel" (the open
+loot panel's squad, items and buttons, or null), "mutants" (the spawner's counters; per mutant
+kind, health, armour, damage, positions, move target, the warrior fought or hunted, its lair),
+"anomalies" (artifacts held, capacity, dose, yields; running artifact searches) and "blowout"
+(hours to the next, whether one runs and for how long, warriors exposed, sheltered and
+protected by an item, squads irradiated).
 Exit status: 0 on success, 2 on a usage error, 1 when the scene cannot be loaded.
 )";
 
@@ -143,6 +150,7 @@ int main(int argc, char** argv) {
   const bool travel_squads = args.flag("--travel-squads");
   const double travel_seconds = args.number<double>("--travel-seconds", 2.0);
   const bool loot_demo = args.flag("--loot-demo");
+  const bool hazards_demo = args.flag("--hazards-demo");
   if (!sector_options.error.empty()) {
     std::fprintf(stderr, "karvell-sim: %s (see --help)\n", sector_options.error.c_str());
     return 2;
@@ -178,6 +186,7 @@ int main(int argc, char** argv) {
   platform::Engine engine(options);
   karvell::register_scenes(engine);
   if (loot_demo) karvell::schedule_loot_demo(engine);
+  if (hazards_demo) karvell::schedule_hazards_demo(engine);
   engine.time.timeScale = speed;
   if (lang) engine.prefs().SetInt(karvell::pref::lang_id, *lang == "1" ? 1 : 0);
   int scene_to_load = scene;
