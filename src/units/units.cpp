@@ -61,7 +61,9 @@ GameObject* make_warrior(platform::Scene& scene, GameObject* parent) {
   auto* range = o->AddComponent<platform::Body>();
   range->is_trigger = true;
   range->enabled = false;  // on at activation, with the weapon's range
-  auto* area = o->AddComponent<platform::PointerArea>();
+  // On the marker, so that it sorts with the unit pictures, above the locals' markers; the
+  // press still goes to the warrior, the first object upwards that takes the pointer.
+  auto* area = marker->AddComponent<platform::PointerArea>();
   area->radius = kPressRadius;
 
   auto* w = o->AddComponent<Warrior_Scripts>();

@@ -5,6 +5,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/nav.h"
+#include "platform/render/scene_renderers.h"
 #include "platform/triggers.h"
 #include "sim/main_methods.h"
 #include "sim/main_script.h"
@@ -109,6 +110,8 @@ void Warrior_Scripts::Refresh_Armore() {
 }
 
 void Warrior_Scripts::Update() {
+  // The portrait follows IconNPC, which equipping mercenaries and restores change later.
+  if (my_portrait && my_portrait->sprite != IconNPC) my_portrait->sprite = IconNPC;
   if (die) return;
   if (Attack && engine().time.time > nextFire) Shoot();
   if (die || !my_agent) return;
