@@ -20,14 +20,13 @@ constexpr float kMapHalf = 460;
 
 MainScript* main_script() { return Loader::msc.get(); }
 
-void play_on_ambient(platform::Engine& engine, const std::string& clip) {
-  (void)engine;
+void play_on_ambient(const std::string& clip) {
   if (MainScript* msc = main_script(); msc && msc->AS_Ambient && !clip.empty()) msc->AS_Ambient->PlayOneShot(clip);
 }
 
 void play_one_of(platform::Engine& engine, const std::vector<std::string>& list) {
   if (list.empty()) return;
-  play_on_ambient(engine, list[static_cast<size_t>(engine.cosmetic().Range(0, static_cast<int>(list.size()) - 1))]);
+  play_on_ambient(list[static_cast<size_t>(engine.cosmetic().Range(0, static_cast<int>(list.size()) - 1))]);
 }
 
 // 0 before `a`, 1 after `b`, linear between.
@@ -71,12 +70,16 @@ void BlowoutShade::draw(const platform::SceneDrawContext& ctx) const {
     const float x = ctx.camera.world_to_screen({edge, 0}).x;
     ctx.out.add(platform::DrawRect{{tl.x, tl.y, x - tl.x, br.y - tl.y}, dark.with_alpha(behind_alpha), 0});
   }
-  if (band_alpha > 0) {
-    const platform::Vec2 a = ctx.camera.world_to_screen({front_x - band_width / 2, kMapHalf * 1.1f});
-    const platform::Vec2 b = ctx.camera.world_to_screen({front_x + band_width / 2, -kMapHalf * 1.1f});
+  // The band is cut to the map, its picture with it, so that it enters and leaves at the edges.
+  const float left = front_x - band_width / 2, right = front_x + band_width / 2;
+  const float l = std::max(left, -kMapHalf), r = std::min(right, kMapHalf);
+  if (band_alpha > 0 && r > l) {
+    const platform::Vec2 a = ctx.camera.world_to_screen({l, kMapHalf});
+    const platform::Vec2 b = ctx.camera.world_to_screen({r, -kMapHalf});
     platform::DrawSprite band;
     band.sprite = band_sprite;
     band.dst = {a.x, a.y, b.x - a.x, b.y - a.y};
+    band.uv = {(l - left) / band_width, 0, (r - l) / band_width, 1};
     band.color = platform::Color{1, 1, 1, band_alpha};
     ctx.out.add(std::move(band));
   }
@@ -106,8 +109,8 @@ void BlowOut_Script::Update() {
   s->dim_alpha = (0.18f * ramp(t, 0, BlowTimeline::start_message) + 0.12f * ramp(t, BlowTimeline::blow, BlowTimeline::kill)) * lift;
 }
 
-void BlowOut_Script::play_siren() { play_on_ambient(engine(), clop_siren); }
-void BlowOut_Script::play_blow() { play_on_ambient(engine(), clip_blow); }
+void BlowOut_Script::play_siren() { play_on_ambient(clop_siren); }
+void BlowOut_Script::play_blow() { play_on_ambient(clip_blow); }
 void BlowOut_Script::play_mix() { play_one_of(engine(), def_mix_clip); }
 void BlowOut_Script::play_end_mix() { play_one_of(engine(), end_mix_clip); }
 

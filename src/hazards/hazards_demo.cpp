@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/nav.h"
@@ -58,6 +59,7 @@ bool try_start(platform::Engine& engine) {
   msc->addItemToSquade(squad->gameObject(), std::string(kTagEquip), detector, 1);
   msc->UseItems(squad->gameObject(), detector, anomaly);
   if (loader_services().camera_look_at) loader_services().camera_look_at(*loader, {at.x, 10, at.y});
+  else engine.camera().set_ground_position(at);
   return true;
 }
 

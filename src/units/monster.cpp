@@ -26,7 +26,7 @@ using platform::Vec2;
 namespace {
 
 constexpr float kPictureSize = 22;  // canvas units
-constexpr float kMarkerSize = 28;
+constexpr float kMarkerSize = 36;
 constexpr float kLairSpread = 0.5f;   // ground units around a lair
 constexpr float kTargetSpread = 0.9f; // ground units around a local
 // The agent stops a little inside the bite reach: stopping at exactly the reach would leave the
@@ -255,7 +255,7 @@ void register_monster_template() {
     auto* marker = root->AddComponent<platform::SpriteRenderer>();
     marker->sprite = "markers/mutant";
     marker->size = {kMarkerSize, kMarkerSize};
-    marker->color = platform::Color::rgb(0x7A2E1E, 0.9f);
+    marker->color = platform::Color::rgb(0xB0392B, 0.95f);
     marker->sorting_layer = platform::sorting::kUnits;
     marker->enabled = false;
     auto* picture = root->AddComponent<platform::SpriteRenderer>();
