@@ -405,7 +405,7 @@ Wave ambience(bool night, int variant, uint64_t seed) {
   lowpass(w, night ? 300.0f : 450.0f);
   for (size_t i = 0; i < w.s.size(); ++i) {
     float t = static_cast<float>(i) / kRate;
-    w.s[i] *= 1.6f * (0.55f + 0.45f * std::sin(2 * kPi * (0.07f + variant * 0.02f) * t + std::sin(t * 0.31f) * 1.5f));
+    w.s[i] *= 1.6f * (0.72f + 0.28f * std::sin(2 * kPi * (0.07f + variant * 0.02f) * t + std::sin(t * 0.31f) * 1.5f));
   }
   if (!night) {
     birds(w, 2 + variant * 2, rng);

@@ -832,6 +832,14 @@ std::vector<UiItem> ui_items() {
     draw_over(img, pictogram_icon("loot", 72, hex(pal::amber)), 12, 12);
     return img;
   });
+  add("ui/itr_lootdeath", [](uint64_t s) {
+    // The interaction list's entry for a corpse: the fallen body over an open crate.
+    Image img = panel_picture(96, 96, 10, s, 0.95f);
+    Image crate = pictogram_icon("loot", 56, hex(pal::amber_dim));
+    draw_over(img, crate, 30, 34);
+    draw_over(img, corpse_warrior(56), 8, 6);
+    return img;
+  });
   for (const char* c : {"weapon", "armour", "equip", "art"}) {
     std::string id = c;
     std::string picto = id == "armour" ? "armour_class" : (id == "art" ? "artifact" : id);
