@@ -243,6 +243,30 @@ TEST_F(Mutants, PressingAMutantShowsItsCardAndReleasingHidesIt) {
   EXPECT_FALSE(s.msc().m_circle_distane_attack->activeSelf());
 }
 
+TEST_F(Mutants, ASurvivalMutantHuntsOnItsOwnRewardsNobodyAndIsNotReplaced) {
+  s.loader().IdGame = 2;
+  Squade_Scripts* squad = s.squad(0, {0, -300});
+  Monster_Scripts* m = spawn_one(0, {200, 200});
+  EXPECT_TRUE(m->inSurvive);
+  EXPECT_FALSE(m->TargetMove);
+  s.h.step_seconds(4.1);  // the first look comes within 1..4 s
+  ASSERT_TRUE(m->TargetMove);
+  EXPECT_EQ(m->TargetMove->tag, "wrc");
+  // It walks to whoever it hunts.
+  const platform::Vec2 hunted = platform::map_to_ground(m->TargetMove->position());
+  EXPECT_FLOAT_EQ(m->MovePosition.x, hunted.x);
+  EXPECT_FLOAT_EQ(m->MovePosition.z, hunted.y);
+
+  const int exp = s.group(0).Exp;
+  const int have = s.msc().MonsterHave;
+  m->CheckHealth(100000, 0);
+  s.h.step_frames(1);
+  EXPECT_EQ(s.group(0).Exp, exp);
+  EXPECT_EQ(s.msc().MonsterHave, have - 1);
+  EXPECT_TRUE(s.mutants().empty());
+  EXPECT_EQ(squad->warrior_count(), 1);
+}
+
 TEST(MutantScenario, ACampaignKeepsItsMutantsOutOfTheLairsAndRefillsThemUpToTheLimit) {
   HazardSector s(11);
   s.open_campaign();
