@@ -27,8 +27,8 @@ namespace {
 
 // Sizes in map canvas units. The body is a point: a contact with a range sphere then always lies
 // inside the firing range, so a warrior that locks on can also shoot.
-constexpr float kMarkerSize = 28;
-constexpr float kPortraitSize = 19;
+constexpr float kMarkerSize = 31;
+constexpr float kPortraitSize = 18;
 constexpr float kPressRadius = 15;
 
 GameObject* make_squad(platform::Scene& scene, GameObject* parent) {
