@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "hazards/blowout.h"
+#include "platform/audio.h"
 #include "hazards_fixture.h"
 #include "platform/render/draw_builder.h"
 #include "units/squade.h"
@@ -122,6 +123,19 @@ TEST_F(Blowout, ADarkFrontCrossesTheMapUpToTheKillAndLiftsAfterwards) {
   EXPECT_TRUE(dark);
   run_blowout_to(BlowTimeline::end - BlowTimeline::start_message - 8 - 0.2f);
   EXPECT_LT(shade->behind_alpha, 0.1f);
+}
+
+TEST_F(Blowout, TheAnnouncerSpeaksOnTheVoiceChannelForTheThreePhasesOnly) {
+  platform::AudioSource& voice = *s.msc().AS_Replic;
+  s.h.step_seconds(8);
+  ASSERT_FALSE(voice.isPlaying());
+  BlowMessageComes(3);
+  EXPECT_FALSE(voice.isPlaying());
+  for (int phase = 0; phase < 3; ++phase) {
+    BlowMessageComes(phase);
+    EXPECT_TRUE(voice.isPlaying()) << "phase " << phase;
+    voice.Stop();
+  }
 }
 
 TEST(BlowMessages, TheAnnouncerLineDependsOnTheSector) {
