@@ -17,6 +17,10 @@ namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr int kCell = 96;  // icon pixels per inventory cell
 
+// Width of an item of `size` cells: the inventory grid makes such a button size cells wide plus
+// the 5-unit gaps between them, on 30-unit cells.
+int cells_width(int size) { return static_cast<int>(std::lround(kCell * (35.0 * size - 5) / 30.0)); }
+
 bool has(const std::string& s, std::initializer_list<const char*> words) {
   std::string low = s;
   for (char& c : low) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -368,7 +372,7 @@ Image weapon_icon(const Json& w, const std::string& en_name, uint64_t seed) {
   int size = std::clamp(w.value("Size", 3), 1, 6);
   Gun kind = gun_kind(en_name, w);
   // Long guns need the room of their cells; the pistols stay compact in a square.
-  Canvas cv(kCell * size, kCell, seed);
+  Canvas cv(cells_width(size), kCell, seed);
   Rng rng(seed);
   Style st;
   st.metal = mix(hex(0x30343A), hex(0x45403A), rng.range(0, 1));
@@ -501,9 +505,9 @@ void draw_equip(Canvas& cv, const Json& e, const std::string& en_name, uint64_t 
 
 Image equip_icon(const Json& e, const std::string& en_name, uint64_t seed) {
   int size = std::clamp(e.value("Size", 1), 1, 4);
-  Canvas probe(kCell * size, kCell, seed);
+  Canvas probe(cells_width(size), kCell, seed);
   draw_equip(probe, e, en_name, seed);
-  Canvas cv(kCell * size, kCell, seed);
+  Canvas cv(cells_width(size), kCell, seed);
   cv.xf = fit_to_box(probe.img, 0.1f, 1.6f);
   draw_equip(cv, e, en_name, seed);
   cv.finish(2.5f);

@@ -558,9 +558,9 @@ class MapPainter {
           fill(layer, rect(p.x - 0.02f * u, p.y - 0.012f * u, 0.04f * u, 0.024f * u), hex(0x9A968A));
         }
       } else {
-        for (int i = 0; i < 6; ++i) {
-          V2 p = c + V2{rng.range(-0.22f, 0.22f), rng.range(-0.18f, 0.18f)} * u;
-          float sz = rng.range(0.035f, 0.06f) * u;
+        for (int i = 0; i < 9; ++i) {
+          V2 p = c + V2{rng.range(-0.24f, 0.24f), rng.range(-0.2f, 0.2f)} * u;
+          float sz = rng.range(0.05f, 0.08f) * u;
           if (rng.chance(0.4f)) {
             fill(layer, circle(p, sz * 0.6f), hex(i % 2 ? 0x6A4A30 : 0x3A5A6A));
             fill(layer, ring(p, sz * 0.35f, sz * 0.45f), hex(0x000000, 0.3f));
