@@ -16,7 +16,11 @@ using platform::GameObject;
 
 namespace {
 
-void record_line(std::string_view line) { Campaign::log().emplace_back(line); }
+// The sink gets "karvell: " and the message; the travel lines are the ones without "warning: ".
+void record_line(std::string_view line) {
+  if (line.starts_with("karvell: ")) line.remove_prefix(9);
+  if (!line.starts_with("warning: ")) Campaign::log().emplace_back(line);
+}
 
 json xy(platform::Vec2 v) { return json::array({v.x, v.y}); }
 
@@ -87,6 +91,13 @@ GameObject& Campaign::exit_to(int sector) {
   return *msc().WaysOnSector.front();
 }
 
+int Campaign::exit_index(int sector) {
+  GameObject& exit = exit_to(sector);
+  for (size_t i = 0; i < msc().WaysOnSector.size(); ++i)
+    if (msc().WaysOnSector[i].get() == &exit) return static_cast<int>(i);
+  return -1;
+}
+
 json Campaign::picture(const std::set<uint64_t>& except) {
   json locals = json::array();
   for (size_t i = 0; i < loader().LocalsArray.size(); ++i) {
@@ -106,9 +117,7 @@ json Campaign::picture(const std::set<uint64_t>& except) {
     for (int slot = 0; slot < kSquadSlots; ++slot) {
       const Warrior_Scripts* w = s->warrior(slot);
       if (!w) continue;
-      warriors.push_back({{"slot", slot},
-                          {"IdWarrior", w->IdWarrior},
-                          {"name", w->NameWarrior},
+      warriors.push_back({{"name", w->NameWarrior},
                           {"rank", w->IdRank},
                           {"weapon", w->Index_Weapon},
                           {"armour", w->Index_Armore},

@@ -48,12 +48,14 @@ class Campaign {
   std::vector<Squade_Scripts*> squads();
   // The open sector's exit leading to `sector`.
   platform::GameObject& exit_to(int sector);
+  int exit_index(int sector);
 
   // Locals, anomalies, exits, and every squad of the container but those in `except` (object ids)
-  // with its warriors. Positions are the only floating-point numbers in it.
+  // with its warriors in slot order (slot numbers left out: a restore closes the gaps). Positions
+  // are the only floating-point numbers in it.
   nlohmann::json picture(const std::set<uint64_t>& except = {});
 
-  // The travel lines the game logged since the campaign began.
+  // What the game logged since the campaign began, warnings left out.
   static std::vector<std::string>& log();
 };
 
