@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -147,6 +148,16 @@ int main(int argc, char** argv) {
   for (const auto& e : errors) std::fprintf(stderr, "karvell-assetgen: %s\n", e.c_str());
   if (!errors.empty()) return 1;
 
+  if (only.empty()) {
+    // A key the content names that no generator made shows as a placeholder in the game; say so
+    // here, where it is cheap to see. Voice-set keys name folders of clips, not files.
+    std::set<std::string> made;
+    for (const auto& e : sink.entries()) made.insert(e.name);
+    std::set<std::string> voice_sets;
+    for (const auto& v : content.groups.value("voice_sets", Json::array())) voice_sets.insert(v.get<std::string>());
+    for (const auto& k : content.referenced_keys())
+      if (!made.count(k) && !voice_sets.count(k)) std::fprintf(stderr, "karvell-assetgen: warning: nothing made for %s\n", k.c_str());
+  }
   {
     std::string m = manifest_json(sink, seed);
     fs::create_directories(out_dir);
