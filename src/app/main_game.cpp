@@ -9,6 +9,7 @@
 #include "items/loot_demo.h"
 #include "platform/engine.h"
 #include "platform/sdl/window.h"
+#include "sim/travel.h"
 
 namespace {
 
@@ -22,6 +23,9 @@ constexpr const char* kHelp = R"(usage: karvell [options]
                           squad into the loot panel (a third corpse stays on the map)
   --hazards-demo          once the sector runs, the player's first squad searches the first
                           anomaly with a detector and a blowout begins a few seconds later
+  --travel-panel EXIT     once the campaign sector runs, put the player's squads at exit EXIT
+                          (0.. in the sector's exit order), look there and open its travel
+                          panel: "go" travels with them, "back" closes it
   --help                  this text
 
 Development: start a sector without the main menu (the record prepared as the menu would):
@@ -53,6 +57,7 @@ int main(int argc, char** argv) {
   window.screenshot_after = args.number<double>("--screenshot-after", 2.0);
   const bool loot_demo = args.flag("--loot-demo");
   const bool hazards_demo = args.flag("--hazards-demo");
+  const int travel_panel = args.number<int>("--travel-panel", -1);
   uint64_t seed_value = 0;
   if (seed) {
     try {
@@ -74,6 +79,7 @@ int main(int argc, char** argv) {
   karvell::register_scenes(engine);
   if (loot_demo) karvell::schedule_loot_demo(engine);
   if (hazards_demo) karvell::schedule_hazards_demo(engine);
+  if (travel_panel >= 0) karvell::schedule_travel_panel(engine, travel_panel);
   int scene_to_load = scene;
   if (sector_options.kind != karvell::cli::SectorOptions::Kind::None) {
     const auto start = karvell::cli::prepare_sector_start(engine, sector_options);

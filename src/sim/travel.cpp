@@ -1,10 +1,14 @@
 #include "sim/travel.h"
 
+#include <cmath>
+#include <memory>
+
 #include <nlohmann/json.hpp>
 
 #include "game/world_dump.h"
 #include "persistence/pref_keys.h"
 #include "persistence/savefile_controller.h"
+#include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/format.h"
 #include "platform/input.h"
@@ -126,33 +130,79 @@ WayPanel_Scripts* open_travel_panel(GameObject& exit) {
   return panel;
 }
 
-std::string start_journey(int exit_index, bool bring_squads) {
+namespace {
+
+// Exit `exit_index` of the open campaign sector, shown; nullptr and the reason when there is none.
+GameObject* dev_exit(int exit_index, std::string& why) {
   MainScript* msc = Loader::msc.get();
   Loader* loader = Loader::lngc.get();
-  if (!msc || !loader) return "no sector is open";
-  if (loader->IdGame != pref::kGameCampaign) return "travel is part of the campaign only";
+  if (!msc || !loader) {
+    why = "no sector is open";
+    return nullptr;
+  }
+  if (loader->IdGame != pref::kGameCampaign) {
+    why = "travel is part of the campaign only";
+    return nullptr;
+  }
   const int exits = static_cast<int>(msc->WaysOnSector.size());
-  if (exit_index < 0 || exit_index >= exits || !msc->WaysOnSector[static_cast<size_t>(exit_index)])
-    return "the sector has no exit " + std::to_string(exit_index) + " (it has " + std::to_string(exits) + ")";
-  GameObject& exit = *msc->WaysOnSector[static_cast<size_t>(exit_index)];
-  exit.SetActive(true);
-  if (bring_squads && loader->m_squade_cnt) {
-    const platform::Vec2 at = exit.position();
-    const platform::Vec2 g = platform::map_to_ground(at);
-    for (GameObject* o : loader->m_squade_cnt->children()) {
-      Squade_Scripts* squad = o->GetComponent<Squade_Scripts>();
-      if (!squad || squad->GroupId != loader->IdGroup) continue;
-      for (Warrior_Scripts* w : squad->living_warriors()) {
-        w->gameObject().set_position(at);
-        w->MovePosition = {g.x, 0, g.y};
-      }
+  if (exit_index < 0 || exit_index >= exits || !msc->WaysOnSector[static_cast<size_t>(exit_index)]) {
+    why = "the sector has no exit " + std::to_string(exit_index) + " (it has " + std::to_string(exits) + ")";
+    return nullptr;
+  }
+  GameObject* exit = msc->WaysOnSector[static_cast<size_t>(exit_index)].get();
+  exit->SetActive(true);
+  return exit;
+}
+
+// Every squad of the player to the exit, a little off its marker so that the marker stays free
+// for a tap, standing still there.
+void bring_player_squads(const GameObject& exit) {
+  Loader* loader = Loader::lngc.get();
+  if (!loader || !loader->m_squade_cnt) return;
+  const platform::Vec2 at = exit.position();
+  int n = 0;
+  for (GameObject* o : loader->m_squade_cnt->children()) {
+    Squade_Scripts* squad = o->GetComponent<Squade_Scripts>();
+    if (!squad || squad->GroupId != loader->IdGroup) continue;
+    for (Warrior_Scripts* w : squad->living_warriors()) {
+      const float angle = 0.9f * static_cast<float>(n++);
+      const platform::Vec2 p = at + platform::Vec2{std::cos(angle), std::sin(angle)} * (0.45f * platform::kCanvasPerGround);
+      w->gameObject().set_position(p);
+      w->MovePosition = w->ground_position();
     }
   }
-  WayPanel_Scripts* panel = open_travel_panel(exit);
+}
+
+}  // namespace
+
+std::string start_journey(int exit_index, bool bring_squads) {
+  std::string why;
+  GameObject* exit = dev_exit(exit_index, why);
+  if (!exit) return why;
+  if (bring_squads) bring_player_squads(*exit);
+  WayPanel_Scripts* panel = open_travel_panel(*exit);
   if (!panel) return "the travel panel's template is missing";
   panel->Press_Go();
   if (!panel->leaving()) return "the journey was refused (a blowout is running)";
   return {};
+}
+
+void schedule_travel_panel(platform::Engine& engine, int exit_index) {
+  auto done = std::make_shared<bool>(false);
+  engine.add_hook(platform::Phase::LateFrame, [&engine, exit_index, done] {
+    // The start-up gives the game speed back once the sector runs.
+    if (*done || !Loader::lngc || engine.time.timeScale <= 0) return;
+    *done = true;
+    std::string why;
+    GameObject* exit = dev_exit(exit_index, why);
+    if (!exit) {
+      platform::log::warn("travel panel: " + why);
+      return;
+    }
+    bring_player_squads(*exit);
+    engine.camera().set_ground_position(platform::map_to_ground(exit->position()));
+    if (!open_travel_panel(*exit)) platform::log::warn("travel panel: the template is missing");
+  });
 }
 
 namespace {

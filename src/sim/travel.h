@@ -58,6 +58,10 @@ WayPanel_Scripts* open_travel_panel(platform::GameObject& exit);
 // of the player is first placed at the exit. Returns "" when the journey started, else why not.
 std::string start_journey(int exit_index, bool bring_squads);
 
+// Development: once a campaign sector runs, the player's squads are put at exit `exit_index`,
+// the camera looks at it and its travel panel opens, as after a tap (once, in the first sector).
+void schedule_travel_panel(platform::Engine& engine, int exit_index);
+
 // Registers the travel panel's template, the exits' tap and the "travel" dump section.
 void register_travel();
 // The panel's widgets as the template "WayPanel" (travel_panel_template.cpp).
