@@ -4,7 +4,6 @@
 
 #include "game/world_dump.h"
 #include "hazards/anomalies.h"
-#include "hazards/artifact_effect.h"
 #include "hazards/blowout.h"
 #include "hazards/find_art.h"
 #include "hazards/radiation.h"

@@ -11,7 +11,6 @@
 #include "platform/triggers.h"
 #include "sim/main_methods.h"
 #include "sim/main_script.h"
-#include "units/squade.h"
 #include "units/unit_card.h"
 #include "units/warrior.h"
 #include "world/groups.h"
