@@ -28,7 +28,8 @@ GameObject* make_tracer(platform::Scene& scene, GameObject* parent) {
 }
 
 GameObject* spawn_tracer(platform::Scene& scene, const std::string& bullet, platform::Vec3 from, platform::Vec3 to) {
-  GameObject* parent = Loader::lngc ? Loader::lngc->m_squade_cnt.get() : nullptr;
+  // On the map itself: the squad container holds squads only.
+  GameObject* parent = Loader::lngc ? Loader::lngc->MapCnvs.get() : nullptr;
   GameObject* o = scene.Instantiate(kTracerTemplate, parent);
   if (!o) return nullptr;
   o->set_position(platform::ground_to_map(from.x, from.z));

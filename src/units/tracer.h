@@ -21,7 +21,7 @@ class BulletScripts : public platform::Component {
 };
 
 // A tracer of the weapon's projectile kind (the weapon's Bullet key) from ground point `from`
-// toward `to`, in the map's squad container.
+// toward `to`, on the map.
 platform::GameObject* spawn_tracer(platform::Scene& scene, const std::string& bullet, platform::Vec3 from, platform::Vec3 to);
 
 platform::GameObject* make_tracer(platform::Scene& scene, platform::GameObject* parent);
