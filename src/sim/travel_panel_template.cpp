@@ -62,8 +62,12 @@ GameObject* make_travel_panel(Scene& scene, GameObject* parent) {
   picture->raycastTarget = false;
   panel->ic_Map = picture;
 
-  Text* info = ui::make_text(box, "t_info", "", 11);
-  ui::rect(&info->gameObject())->anchor_at({1, 1}, {-14, -44}, {kBoxSize.x - kPictureSize - 46, 112});
+  // A darker well under the text, so the map behind the box does not show through it.
+  Image* well = ui::make_image(box, "InfoWell", "ui/panel_plain", Color{0.06f, 0.065f, 0.055f, 0.9f});
+  well->raycastTarget = false;
+  ui::rect(&well->gameObject())->anchor_at({1, 1}, {-14, -38}, {kBoxSize.x - kPictureSize - 42, 134});
+  Text* info = ui::make_text(&well->gameObject(), "t_info", "", 11);
+  ui::rect(&info->gameObject())->stretch(8, 8, 8, 6);
   info->color = kTextColour;
   info->lineSpacing = 1.15f;
   panel->t_info = info;
