@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <map>
 #include <set>
 
 #include "platform/render/scene_renderers.h"
@@ -147,11 +147,10 @@ TEST(LegendSquad, AGroupWithoutABaseRaisesItAtAnExitAndRecordsNothing) {
 
 TEST(CallSign, IsEventSixAWordAndATwoDigitNumber) {
   UnitsSector u;
-  const std::regex shape(SimSector::ev(6) + " (Alfa|Bravo|Delta|Echo|Fox) [1-9][0-9]");
   std::map<std::string, int> words;
   for (int i = 0; i < 600; ++i) {
     const std::string name = MainMethods_Scripts::get_squade_name();
-    ASSERT_TRUE(std::regex_match(name, shape)) << name;
+    ASSERT_TRUE(is_call_sign(name)) << name;
     words[name.substr(SimSector::ev(6).size() + 1, name.rfind(' ') - SimSector::ev(6).size() - 1)] += 1;
   }
   // "Delta" stands twice in the list of six.

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "platform/ui/ui.h"
 #include "units_fixture.h"
 #include "world/groups.h"
@@ -53,7 +51,7 @@ TEST_F(Queue, AQueuedSquadAppearsAtTheBaseAfterItsTime) {
   EXPECT_EQ(sq->warrior_count(), 3);
   EXPECT_EQ(sq->warrior(2)->IdRank, 1);
   EXPECT_NE(sq->PlNameSq, queued_name) << "the trained squad gets a fresh call-sign";
-  EXPECT_TRUE(std::regex_match(sq->PlNameSq, std::regex(SimSector::ev(6) + " [A-Za-z]+ [0-9]{2}")));
+  EXPECT_TRUE(is_call_sign(sq->PlNameSq)) << sq->PlNameSq;
   const platform::Vec2 base = u.s.locals[0]->gameObject().position();
   for (Warrior_Scripts* w : sq->living_warriors()) EXPECT_LE(platform::distance(w->map_position(), base), 16.0f);
   EXPECT_FALSE(Creater_Scripts::is_queued(queue->array_Squades[0]));

@@ -89,6 +89,17 @@ Squade_Scripts* UnitsSector::squad(int group, std::array<int, 4> ranks, platform
   return sq;
 }
 
+bool is_call_sign(const std::string& name) {
+  const std::string head = SimSector::ev(6) + " ";
+  if (name.rfind(head, 0) != 0) return false;
+  const std::string rest = name.substr(head.size());
+  const size_t space = rest.find(' ');
+  if (space == std::string::npos) return false;
+  const std::string word = rest.substr(0, space), number = rest.substr(space + 1);
+  const bool known = word == "Alfa" || word == "Bravo" || word == "Delta" || word == "Echo" || word == "Fox";
+  return known && number.size() == 2 && number[0] >= '1' && number[0] <= '9' && number[1] >= '0' && number[1] <= '9';
+}
+
 platform::ClipId RecordingAudio::load(const std::filesystem::path& file) {
   std::filesystem::path name = file;
   if (const char* dir = std::getenv("KARVELL_ASSET_DIR")) name = std::filesystem::relative(file, dir);

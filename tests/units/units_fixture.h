@@ -61,6 +61,9 @@ class UnitsSector : private UnitsRegistered {
   void frames(int n) { s.h.step_frames(n); }
 };
 
+// Whether `name` is a call-sign: event text 6, one of the words, a number 10..99.
+bool is_call_sign(const std::string& name);
+
 // Records which clips are played, in order, by asset name (the file name without folder and
 // extension is not enough: clips are told apart by their folder too).
 class RecordingAudio final : public platform::AudioBackend {
