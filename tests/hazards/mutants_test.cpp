@@ -205,8 +205,9 @@ TEST_F(Mutants, TheFirstLivingWarriorToEngageIsBittenUntilItIsGone) {
   EXPECT_EQ(second->warrior(0)->Health, 500);
 
   first->warrior(0)->Health = 10;
+  platform::Ref<Squade_Scripts> first_ref = first;
   s.h.step_seconds(1);
-  EXPECT_EQ(first->warrior_count(), 0);
+  EXPECT_FALSE(first_ref) << "a squad goes with its last warrior";
   s.h.step_seconds(1.1);
   EXPECT_FALSE(m->Fight);
   m->AttackStart(*second->warrior(0));
