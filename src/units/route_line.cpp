@@ -1,5 +1,7 @@
 #include "units/route_line.h"
 
+#include <cmath>
+
 #include "platform/scene.h"
 
 namespace karvell {
@@ -39,6 +41,8 @@ void MoveLiner_Scripts::Update() {
     LinerThis->points.clear();
     for (platform::Vec2 c : Agent->corners()) LinerThis->points.push_back(platform::ground_to_map(c));
     cur_offset += speed_offset;
+    // The texture repeats, so only the fraction shows; dropping the rest keeps it precise.
+    cur_offset -= std::floor(cur_offset);
     LinerThis->uv_offset = cur_offset;
   }
 }
