@@ -56,6 +56,9 @@ TEST_P(Gestures, PressDragAndReleaseSendsTheSquadThere) {
   EXPECT_EQ(route().Agent.get(), leader->my_agent.get());
   EXPECT_GE(s.msc().LineRender->points.size(), 2u);
   EXPECT_FLOAT_EQ(leader->my_agent->speed, 0) << "the squad waits while the order is given";
+  const float offset = s.msc().LineRender->uv_offset;
+  s.h.step_frames(1);
+  EXPECT_NE(s.msc().LineRender->uv_offset, offset) << "the route's texture runs along it every frame";
 
   while (s.engine().input().scripted_frames() > 0) s.h.step_frames(1);
   s.h.step_frames(1);
