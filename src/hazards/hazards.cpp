@@ -100,7 +100,13 @@ json dump_blowout(platform::Engine& engine) {
   }
   for (const auto* s : engine.scene().FindObjectsOfType<Squade_Scripts>())
     if (radiation_effect(*s)) irradiated += 1;
+  std::string phase = msc->HourToBlow == 1 ? "warned" : msc->HourToBlow > 100 ? "none due" : "scheduled";
+  if (blow) {
+    const float t = blow->elapsed();
+    phase = t < BlowTimeline::start_message ? "siren" : t < BlowTimeline::kill ? "front" : "fading";
+  }
   return {{"HourToBlow", msc->HourToBlow},
+          {"phase", phase},
           {"hourtoupdateanomal", msc->hourtoupdateanomal},
           {"running", blow != nullptr},
           {"elapsed", blow ? json(blow->elapsed()) : json(nullptr)},
