@@ -98,6 +98,12 @@ int Campaign::exit_index(int sector) {
   return -1;
 }
 
+void Campaign::expect_camera_at(const GameObject& exit) {
+  const platform::Vec2 g = platform::map_to_ground(exit.position());
+  EXPECT_FLOAT_EQ(record().lpx, g.x);
+  EXPECT_FLOAT_EQ(record().lpz, g.y);
+}
+
 json Campaign::picture(const std::set<uint64_t>& except) {
   json locals = json::array();
   for (size_t i = 0; i < loader().LocalsArray.size(); ++i) {

@@ -49,6 +49,9 @@ class Campaign {
   // The open sector's exit leading to `sector`.
   platform::GameObject& exit_to(int sector);
   int exit_index(int sector);
+  // The camera position of the record, where the start-up points the camera, is `exit`'s ground
+  // position (the camera controller may stop short of it to keep its view inside the map).
+  void expect_camera_at(const platform::GameObject& exit);
 
   // Locals, anomalies, exits, and every squad of the container but those in `except` (object ids)
   // with its warriors in slot order (slot numbers left out: a restore closes the gaps). Positions

@@ -252,10 +252,8 @@ TEST(Snapshot, ACampaignLoadedAfterAJourneyLooksAtTheExitBack) {
   ASSERT_TRUE(c.store().loadgame(save_index(c, "after a journey")));
   c.open_from_record(0);
   platform::GameObject& exit = c.exit_to(1);
-  const Vec2 g = platform::map_to_ground(exit.position());
   EXPECT_TRUE(exit.activeSelf());
-  EXPECT_NEAR(c.engine().camera().ground_position().x, g.x, 1e-3f);
-  EXPECT_NEAR(c.engine().camera().ground_position().y, g.y, 1e-3f);
+  c.expect_camera_at(exit);
   EXPECT_TRUE(c.store().arraw_squade_fromway.empty());
 }
 

@@ -145,8 +145,7 @@ TEST(Travel, AJourneyTakesTheSquadsAtTheExitAndPlacesThemAtTheExitBack) {
     EXPECT_LE(std::abs(w->MovePosition.z - g.y), 0.2f + 0.15f + 1e-4f);
   }
   EXPECT_EQ(arrived->warrior(1)->Health, 250);
-  EXPECT_NEAR(c.engine().camera().ground_position().x, g.x, 1e-3f) << "the camera looks at the exit back";
-  EXPECT_NEAR(c.engine().camera().ground_position().y, g.y, 1e-3f);
+  c.expect_camera_at(back);
   EXPECT_EQ(c.msc().player_group()->WarriorInSector, 2) << "the arrivals count in the new sector";
 }
 
