@@ -11,6 +11,7 @@
 #include "platform/log.h"
 #include "sim/sim_templates.h"
 #include "sim/travel.h"
+#include "ui/camera_scroll.h"
 #include "units/units.h"
 #include "world/content.h"
 #include "world/dev_start.h"
@@ -33,6 +34,7 @@ void register_scenes(platform::Engine& engine) {
   register_world_snapshot();
   register_travel();
   register_units();
+  register_camera_controller();
 
   // Until the main menu is part of the game, the language screen goes on to a new campaign with
   // the default choices (group 0 in its start sector, medium, by day).
