@@ -7,9 +7,9 @@ empty label in play. Run from anywhere:
 
     python3 tools/textcheck/check_texts.py [--citations FILE]
 
-FILE is the list of cited lines ("### event N" / "### menu N" headings); the
-default is $KARVELL_TEXT_CITATIONS or /work/shared/TEXT-CITATIONS.md. Without it
-only the built-in line numbers below are required to be filled.
+FILE lists the cited lines: the repository's content/text/cited_lines.json
+({"events": [...], "menu": [...]}) by default, or a Markdown list with
+"### event N" / "### menu N" headings.
 """
 import argparse
 import os
@@ -38,6 +38,11 @@ def read_lines(path):
 
 def cited_lines(path):
     events, menu = set(), set()
+    if path.endswith('.json'):
+        import json
+        with open(path, encoding='utf-8') as f:
+            data = json.load(f)
+        return set(data.get('events', [])), set(data.get('menu', []))
     with open(path, encoding='utf-8') as f:
         for line in f:
             m = re.match(r'^### (event|menu) (\d+)\s*$', line)
@@ -48,8 +53,7 @@ def cited_lines(path):
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument('--citations', default=os.environ.get(
-        'KARVELL_TEXT_CITATIONS', '/work/shared/TEXT-CITATIONS.md'))
+    ap.add_argument('--citations', default=os.path.join(ROOT, 'cited_lines.json'))
     args = ap.parse_args()
 
     errors = []
@@ -87,7 +91,7 @@ def main():
     if os.path.exists(args.citations):
         ce, cm = cited_lines(args.citations)
         if not ce or not cm:
-            err(f'{args.citations}: no "### event N" / "### menu N" headings found')
+            err(f"{args.citations}: no cited lines found")
         events_req |= ce
         menu_req |= cm
     else:
