@@ -5,10 +5,10 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config ccache
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-  librecast-dev libcereal-dev nlohmann-json3-dev libicu-dev libstb-dev
+  librecast-dev nlohmann-json3-dev libicu-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
-  xvfb xauth xdotool imagemagick sox libsox-fmt-all espeak-ng
+  xvfb xauth xdotool imagemagick espeak-ng python3
 )
 
 missing=()
