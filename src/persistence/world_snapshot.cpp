@@ -21,6 +21,11 @@
 
 namespace karvell {
 
+namespace {
+constexpr int kBlowoutRunning = 999;
+constexpr int kBlowoutAfterInterruption = 2;
+}  // namespace
+
 using platform::GameObject;
 using platform::Vec2;
 using platform::Vec3;
@@ -177,7 +182,11 @@ bool load_world(Loader& loader) {
   msc->up_loot_chance = rec.up_loot_chance;
   msc->up_muthunt = rec.up_muthunt;
   msc->up_sale_percent = rec.up_sale_percent;
-  msc->HourToBlow = rec.hour_to_blow;
+  // A blowout's timeline is not part of the record. A record written while one ran (the save of a
+  // completed sector can fall in a blowout) holds 999 with nothing left to end it, and the
+  // countdown would then need 998 game hours to reach zero: the interrupted blowout comes again
+  // two hours after the load instead, with its warning an hour before.
+  msc->HourToBlow = rec.hour_to_blow == kBlowoutRunning ? kBlowoutAfterInterruption : rec.hour_to_blow;
   msc->upPoint = rec.uppoint;
 
   Creater_Scripts* queue = Creater_Scripts::of(loader.scene());

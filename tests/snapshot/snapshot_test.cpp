@@ -257,5 +257,16 @@ TEST(Snapshot, ACampaignLoadedAfterAJourneyLooksAtTheExitBack) {
   EXPECT_TRUE(c.store().arraw_squade_fromway.empty());
 }
 
+TEST(Snapshot, ARecordSavedDuringABlowoutGetsABlowoutAgainSoon) {
+  Campaign c;
+  c.start(0);
+  c.msc().HourToBlow = 999;  // a blowout runs while the save is taken
+  ASSERT_TRUE(c.store().savegame("mid blowout"));
+  ASSERT_TRUE(c.store().loadgame(save_index(c, "mid blowout")));
+  EXPECT_EQ(c.record().hour_to_blow, 999);
+  c.open_from_record(0);
+  EXPECT_EQ(c.msc().HourToBlow, 2);
+}
+
 }  // namespace
 }  // namespace karvell::testing

@@ -1,6 +1,8 @@
 // Whole flows through a started sector: a capture by the player's squad, saving, loading.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/world_dump.h"
 #include "persistence/pref_keys.h"
 #include "platform/camera.h"
@@ -9,6 +11,7 @@
 #include "sim/messages.h"
 #include "sim/money_counter.h"
 #include "startup_fixture.h"
+#include "ui/camera_scroll.h"
 
 namespace karvell::testing {
 namespace {
@@ -146,8 +149,11 @@ TEST(CampaignFlow, ArrivalFromAJourneyShowsTheExitBackAndLooksAtIt) {
   const auto& ways = s.msc().WaysOnSector;
   ASSERT_EQ(ways.size(), def.exits.size());
   EXPECT_TRUE(ways.back()->activeSelf());
-  EXPECT_NEAR(s.engine().camera().ground_position().x, back.ground.x, 1e-3f);
-  EXPECT_NEAR(s.engine().camera().ground_position().y, back.ground.y, 1e-3f);
+  // The camera looks at the exit as far as its view may go without leaving the map.
+  const Camera_Scroll_Scr* cam = Camera_Scroll_Scr::of(s.h.scene());
+  ASSERT_NE(cam, nullptr);
+  EXPECT_NEAR(s.engine().camera().ground_position().x, std::clamp(back.ground.x, cam->Xmin, cam->Xmax), 1e-3f);
+  EXPECT_NEAR(s.engine().camera().ground_position().y, std::clamp(back.ground.y, cam->Ymin, cam->Ymax), 1e-3f);
   EXPECT_EQ(r.ArraySector[0].isArrived, 1) << "a first visit is snapshotted";
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "persistence/pref_keys.h"
 #include "platform/camera.h"
 #include "platform/prefs.h"
@@ -9,6 +11,7 @@
 #include "startup_fixture.h"
 #include "world/sector_view.h"
 #include "world/text_tables.h"
+#include "ui/camera_scroll.h"
 
 namespace karvell::testing {
 namespace {
@@ -333,8 +336,10 @@ TEST(SectorStartup, PauseStopsGameTimeAndTheCameraLooksAtTheStoredPosition) {
   s.record().lpx = 2.5f;
   s.record().lpz = -1.5f;
   s.open(start);
-  EXPECT_NEAR(s.engine().camera().ground_position().x, 2.5f, 1e-4f);
-  EXPECT_NEAR(s.engine().camera().ground_position().y, -1.5f, 1e-4f);
+  const Camera_Scroll_Scr* cam = Camera_Scroll_Scr::of(s.h.scene());
+  ASSERT_NE(cam, nullptr);
+  EXPECT_NEAR(s.engine().camera().ground_position().x, std::clamp(2.5f, cam->Xmin, cam->Xmax), 1e-4f);
+  EXPECT_NEAR(s.engine().camera().ground_position().y, std::clamp(-1.5f, cam->Ymin, cam->Ymax), 1e-4f);
   s.loader().Pause();
   EXPECT_EQ(s.engine().time.timeScale, 0.0f);
   const int mm = s.msc().mm;
