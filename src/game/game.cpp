@@ -6,7 +6,6 @@
 #include "game/demo_scene.h"
 #include "hazards/hazards.h"
 #include "items/items_setup.h"
-#include "persistence/world_snapshot.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "sim/sim_templates.h"
@@ -31,7 +30,6 @@ void register_scenes(platform::Engine& engine) {
   register_commander_ai();
   register_items();
   register_hazards();
-  register_world_snapshot();
   register_travel();
   register_units();
   register_camera_controller();

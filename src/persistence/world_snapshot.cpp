@@ -1,4 +1,6 @@
-#include "persistence/world_snapshot.h"
+// The world snapshot between the open campaign sector and the save record: Loader.SaveAllData
+// writes the sector (and the campaign's counters) into the record, Loader.LoadAllData rebuilds
+// the sector from it, populating a first visit and placing the squads of a journey.
 
 #include <algorithm>
 
@@ -142,7 +144,8 @@ void restore_sector_state(Loader& loader, MainScript& msc, const SectorSvcls& s)
 
 }  // namespace
 
-bool save_world(Loader& loader) {
+bool Loader::SaveAllData() {
+  Loader& loader = *this;
   MainScript* msc = Loader::msc.get();
   SectorSvcls* s = sector_entry(loader);
   if (!msc || !s) return true;
@@ -162,7 +165,8 @@ bool save_world(Loader& loader) {
   return true;
 }
 
-bool load_world(Loader& loader) {
+bool Loader::LoadAllData() {
+  Loader& loader = *this;
   MainScript* msc = Loader::msc.get();
   SectorSvcls* s = sector_entry(loader);
   if (!msc || !s) return true;
@@ -343,12 +347,6 @@ void Loader::CheckWaySquade() {
     o.SetActive(true);
   }
   travellers.clear();
-}
-
-void register_world_snapshot() {
-  LoaderServices& services = loader_services();
-  services.SaveAllData = save_world;
-  services.LoadAllData = load_world;
 }
 
 }  // namespace karvell

@@ -132,10 +132,6 @@ class Loader : public platform::Component {
 // subsystem is not part of the game yet; the loader then does what it can without it and reports
 // the gap once.
 struct LoaderServices {
-  // The world snapshot (squads, the training queue, anomalies, first-visit population, arrivals).
-  // Empty: the loader moves what the save record holds apart from squads (see loader.cpp).
-  std::function<bool(Loader&)> SaveAllData;
-  std::function<bool(Loader&)> LoadAllData;
   // Gives a computer group holding a base its commander (Bot_gc_Scripts) with that character.
   std::function<void(Loader&, platform::GameObject& group, int character_id)> add_commander;
   // The legend squad of a group at the start of a new campaign.
