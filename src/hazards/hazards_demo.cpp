@@ -66,11 +66,7 @@ bool try_start(platform::Engine& engine) {
 }  // namespace
 
 void schedule_hazards_demo(platform::Engine& engine) {
-  auto done = std::make_shared<bool>(false);
-  engine.add_hook(platform::Phase::LateFrame, [&engine, done] {
-    if (*done) return;
-    *done = try_start(engine);
-  });
+  engine.add_hook_until(platform::Phase::LateFrame, [&engine] { return try_start(engine); });
 }
 
 }  // namespace karvell

@@ -48,11 +48,7 @@ bool try_open(platform::Engine& engine) {
 }  // namespace
 
 void schedule_loot_demo(platform::Engine& engine) {
-  auto done = std::make_shared<bool>(false);
-  engine.add_hook(platform::Phase::LateFrame, [&engine, done] {
-    if (*done) return;
-    *done = try_open(engine);
-  });
+  engine.add_hook_until(platform::Phase::LateFrame, [&engine] { return try_open(engine); });
 }
 
 }  // namespace karvell

@@ -65,11 +65,25 @@ void Engine::perform_load(int index) {
   entry.build(*this);
 }
 
-void Engine::add_hook(Phase phase, std::function<void()> fn) { hooks_[static_cast<size_t>(phase)].push_back(std::move(fn)); }
+void Engine::add_hook(Phase phase, std::function<void()> fn) {
+  add_hook_until(phase, [fn = std::move(fn)] {
+    fn();
+    return false;
+  });
+}
+
+void Engine::add_hook_until(Phase phase, std::function<bool()> fn) {
+  hooks_[static_cast<size_t>(phase)].push_back(std::move(fn));
+}
 
 void Engine::run_hooks(Phase phase) {
   auto& list = hooks_[static_cast<size_t>(phase)];
-  for (size_t i = 0; i < list.size(); ++i) list[i]();
+  // A hook may add hooks: they are appended and run in this same pass. The list is a deque so
+  // that appending never moves the hook that is running; finished ones go once the pass is over.
+  std::vector<size_t> finished;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i]()) finished.push_back(i);
+  for (auto it = finished.rbegin(); it != finished.rend(); ++it) list.erase(list.begin() + static_cast<long>(*it));
 }
 
 void Engine::step(float unscaled_dt) {

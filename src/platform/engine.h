@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -87,6 +88,9 @@ class Engine {
   size_t scheduled_count() const;
 
   void add_hook(Phase phase, std::function<void()> fn);
+  // Runs `fn` at that phase of every frame until it returns true, then drops it (development
+  // starts that wait for a sector to be running, one-off set-ups).
+  void add_hook_until(Phase phase, std::function<bool()> fn);
 
   template <class S>
   S& service();
@@ -125,7 +129,8 @@ class Engine {
   std::unique_ptr<Random> cosmetic_;
   std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;
   std::vector<std::type_index> service_order_;
-  std::vector<std::vector<std::function<void()>>> hooks_;
+  // A hook that returns true is done and is dropped after its phase.
+  std::vector<std::deque<std::function<bool()>>> hooks_;
   std::unique_ptr<Scene> scene_;
 
   struct SceneEntry {

@@ -188,20 +188,22 @@ std::string start_journey(int exit_index, bool bring_squads) {
 }
 
 void schedule_travel_panel(platform::Engine& engine, int exit_index) {
-  auto done = std::make_shared<bool>(false);
-  engine.add_hook(platform::Phase::LateFrame, [&engine, exit_index, done] {
+  engine.add_hook_until(platform::Phase::LateFrame, [&engine, exit_index] {
     // The start-up gives the game speed back once the sector runs.
-    if (*done || !Loader::lngc || engine.time.timeScale <= 0) return;
-    *done = true;
+    if (!Loader::lngc || engine.time.timeScale <= 0) return false;
     std::string why;
     GameObject* exit = dev_exit(exit_index, why);
     if (!exit) {
       platform::log::warn("travel panel: " + why);
-      return;
+      return true;
     }
     bring_player_squads(*exit);
-    engine.camera().set_ground_position(platform::map_to_ground(exit->position()));
+    // Through the camera controller, which keeps the view inside the map at an edge exit.
+    const platform::Vec2 ground = platform::map_to_ground(exit->position());
+    if (loader_services().camera_look_at) loader_services().camera_look_at(*Loader::lngc, {ground.x, 10, ground.y});
+    else engine.camera().set_ground_position(ground);
     if (!open_travel_panel(*exit)) platform::log::warn("travel panel: the template is missing");
+    return true;
   });
 }
 

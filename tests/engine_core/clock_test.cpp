@@ -80,4 +80,21 @@ TEST(Clock, ZeroDelayChainWaitsAFrameEachStep) {
   EXPECT_EQ(n, 5);
 }
 
+TEST(Clock, HooksRunEachFrameUntilTheyAreDoneAndMayAddHooks) {
+  karvell::testing::Harness h;
+  auto& e = h.engine();
+  int runs = 0, added_runs = 0, every_frame = 0;
+  e.add_hook(platform::Phase::LateFrame, [&] { ++every_frame; });
+  e.add_hook_until(platform::Phase::LateFrame, [&] {
+    if (++runs < 3) return false;
+    // Adding from inside a hook must not disturb the hook that is running.
+    for (int i = 0; i < 64; ++i) e.add_hook_until(platform::Phase::LateFrame, [&] { ++added_runs; return true; });
+    return true;
+  });
+  h.step_frames(6);
+  EXPECT_EQ(runs, 3);
+  EXPECT_EQ(added_runs, 64) << "each added one-off hook ran once";
+  EXPECT_EQ(every_frame, 6);
+}
+
 }  // namespace
