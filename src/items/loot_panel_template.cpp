@@ -3,6 +3,7 @@
 #include "items/loot_panel.h"
 #include "platform/engine.h"
 #include "platform/ui/widgets.h"
+#include "ui/panel_kit.h"
 
 namespace karvell {
 
@@ -10,8 +11,8 @@ namespace {
 
 using namespace platform;
 
-const Color kTextColour = Color::rgb(0xE8E4D8);
-const Color kAmber = Color::rgb(0xFFCB70);
+using panel_kit::kAmber;
+using panel_kit::kText;
 
 constexpr Vec2 kBoxSize{372, 300};
 constexpr Vec2 kListOrigin{8, -6};  // the template button's place: where the layout starts
@@ -37,32 +38,21 @@ GameObject* make_loot_button(Scene& scene, GameObject* parent) {
   ui::rect(&count->gameObject())->stretch(1, 0, 2, 0);
   count->alignment = HAlign::Right;
   count->verticalAlignment = VAlign::Bottom;
-  count->color = kTextColour;
+  count->color = kText;
   count->bold = true;
   item->t_count = count;
   return o;
 }
 
 Button* labelled_button(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 offset, Ref<Text>& label) {
-  Button* b = ui::make_button(parent, name, "", "ui/button");
-  ui::rect(&b->gameObject())->anchor_at(anchor, offset, {150, 28});
-  label = b->gameObject().FindChild("Text")->GetComponent<Text>();
-  label->color = kTextColour;
-  return b;
+  return panel_kit::labelled_button(parent, name, anchor, offset, {150, 28}, label);
 }
 
 GameObject* make_loot_panel(Scene& scene, GameObject* parent) {
-  GameObject* host = parent ? parent : scene.engine().ui().canvas();
-  // The shade takes every press outside the box: the panel is modal.
-  Image* shade = ui::make_image(host, "PanelLoot", "", Color{0, 0, 0, 0.45f});
-  GameObject* root = &shade->gameObject();
-  ui::rect(root)->stretch();
+  const panel_kit::Modal modal = panel_kit::make_modal(scene, parent, "PanelLoot", kBoxSize);
+  GameObject* root = modal.root;
+  GameObject* box = modal.box;
   auto* panel = root->AddComponent<PanelLoot_scripts>();
-
-  Image* frame = ui::make_image(root, "Box", "ui/panel");
-  frame->type = Image::Type::Sliced;
-  GameObject* box = &frame->gameObject();
-  ui::rect(box)->anchor_at({0.5f, 0.5f}, {0, 0}, kBoxSize);
 
   Image* emblem = ui::make_image(box, "ic_loot", "ui/loot");
   ui::rect(&emblem->gameObject())->anchor_at({0, 1}, {12, -6}, {22, 22});
@@ -105,13 +95,13 @@ GameObject* make_loot_panel(Scene& scene, GameObject* parent) {
   irt->sizeDelta = kInfoSize;
   Text* name = ui::make_text(info_box, "t_info_name_item", "", 9);
   ui::rect(&name->gameObject())->stretch(10, 8, 10, 8);
-  name->color = kTextColour;
+  name->color = kText;
   panel->t_info_name_item = name;
   Text* descr = ui::make_text(info_box, "t_info_descr", "", 9);
   ui::rect(&descr->gameObject())->stretch(10, 8, 10, 8);
   descr->alignment = HAlign::Left;
   descr->verticalAlignment = VAlign::Bottom;
-  descr->color = kTextColour;
+  descr->color = kText;
   panel->t_info_descr = descr;
   info_box->SetActive(false);
   panel->Panel_InfoItem = info_box;

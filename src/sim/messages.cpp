@@ -7,6 +7,7 @@
 #include "platform/ui/widgets.h"
 #include "sim/main_script.h"
 #include "sim/sector_access.h"
+#include "ui/panel_kit.h"
 
 namespace karvell {
 
@@ -133,8 +134,8 @@ namespace {
 
 using namespace platform;
 
-const Color kTextColour = Color::rgb(0xE8E4D8);
-const Color kAmber = Color::rgb(0xFFCB70);
+using panel_kit::kAmber;
+using panel_kit::kText;
 
 GameObject* parent_or_canvas(Scene& scene, GameObject* parent) { return parent ? parent : scene.engine().ui().canvas(); }
 
@@ -155,7 +156,7 @@ Text* label(GameObject* parent, const std::string& name, float size, float left,
   ui::rect(&t->gameObject())->stretch(left, bottom, right, top);
   t->alignment = align;
   t->verticalAlignment = valign;
-  t->color = kTextColour;
+  t->color = kText;
   return t;
 }
 
@@ -192,14 +193,10 @@ GameObject* make_top_message(Scene& scene, GameObject* parent) {
 }
 
 GameObject* make_panel_message(Scene& scene, GameObject* parent) {
-  // The dimmed backdrop takes every press, so the box is modal.
-  Image* shade = ui::make_image(parent_or_canvas(scene, parent), "PanelMessage", "", Color{0, 0, 0, 0.45f});
-  GameObject* root = &shade->gameObject();
-  ui::rect(root)->stretch();
-  Image* frame = ui::make_image(root, "Box", "ui/message_box");
-  frame->type = Image::Type::Sliced;
-  GameObject* box = &frame->gameObject();
-  ui::rect(box)->anchor_at({0.5f, 0.5f}, {0, 10}, {380, 190});
+  const panel_kit::Modal modal =
+      panel_kit::make_modal(scene, parent_or_canvas(scene, parent), "PanelMessage", {380, 190}, "ui/message_box", {0, 10});
+  GameObject* root = modal.root;
+  GameObject* box = modal.box;
   auto* message = root->AddComponent<Message_Scripts>();
   Text* title = ui::make_text(box, "t_title", "", 14);
   ui::rect(&title->gameObject())->anchor_at({0.5f, 1}, {0, -10}, {340, 24});

@@ -3,6 +3,7 @@
 #include "platform/engine.h"
 #include "platform/ui/widgets.h"
 #include "sim/travel.h"
+#include "ui/panel_kit.h"
 #include "world/content_store.h"
 
 namespace karvell {
@@ -11,38 +12,28 @@ namespace {
 
 using namespace platform;
 
-const Color kTextColour = Color::rgb(0xE8E4D8);
-const Color kAmber = Color::rgb(0xFFCB70);
+using panel_kit::kAmber;
+using panel_kit::kText;
 
 constexpr Vec2 kBoxSize{460, 236};
 constexpr float kPictureSize = 156;
 constexpr Vec2 kButtonSize{150, 28};
 
 Button* labelled_button(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 offset, Ref<Text>& label) {
-  Button* b = ui::make_button(parent, name, "", "ui/button");
-  ui::rect(&b->gameObject())->anchor_at(anchor, offset, kButtonSize);
-  label = b->gameObject().FindChild("Text")->GetComponent<Text>();
-  label->color = kTextColour;
-  label->bold = true;
-  return b;
+  return panel_kit::labelled_button(parent, name, anchor, offset, kButtonSize, label, /*bold=*/true);
 }
 
 GameObject* make_travel_panel(Scene& scene, GameObject* parent) {
-  GameObject* host = parent ? parent : scene.engine().ui().canvas();
-  // The shade takes every press outside the box: the map stays still behind the panel.
-  Image* shade = ui::make_image(host, "WayPanel", "", Color{0, 0, 0, 0.45f});
-  GameObject* root = &shade->gameObject();
-  ui::rect(root)->stretch();
+  // Modal: the map stays still behind the panel.
+  const panel_kit::Modal modal = panel_kit::make_modal(scene, parent, "WayPanel", kBoxSize);
+  GameObject* root = modal.root;
+  GameObject* box = modal.box;
   auto* panel = root->AddComponent<WayPanel_Scripts>();
 
   ContentStore& store = scene.engine().service<ContentStore>();
   if (store.ready())
     for (const SectorDef& s : store.content().sectors) panel->IconsLocals.push_back("sectors/" + s.key);
 
-  Image* frame = ui::make_image(root, "Box", "ui/panel");
-  frame->type = Image::Type::Sliced;
-  GameObject* box = &frame->gameObject();
-  ui::rect(box)->anchor_at({0.5f, 0.5f}, {0, 0}, kBoxSize);
 
   Text* title = ui::make_text(box, "t_label", "", 14);
   ui::rect(&title->gameObject())->anchor_at({0.5f, 1}, {0, -8}, {kBoxSize.x - 24, 24});
@@ -68,7 +59,7 @@ GameObject* make_travel_panel(Scene& scene, GameObject* parent) {
   ui::rect(&well->gameObject())->anchor_at({1, 1}, {-14, -38}, {kBoxSize.x - kPictureSize - 42, 134});
   Text* info = ui::make_text(&well->gameObject(), "t_info", "", 11);
   ui::rect(&info->gameObject())->stretch(8, 8, 8, 6);
-  info->color = kTextColour;
+  info->color = kText;
   info->lineSpacing = 1.15f;
   panel->t_info = info;
 
