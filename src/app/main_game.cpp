@@ -9,6 +9,7 @@
 #include "items/loot_demo.h"
 #include "platform/engine.h"
 #include "platform/sdl/window.h"
+#include "sim/messages_demo.h"
 #include "sim/travel.h"
 
 namespace {
@@ -23,6 +24,8 @@ constexpr const char* kHelp = R"(usage: karvell [options]
                           squad into the loot panel (a third corpse stays on the map)
   --hazards-demo          once the sector runs, the player's first squad searches the first
                           anomaly with a detector and a blowout begins a few seconds later
+  --messages-demo         once the sector runs, send three fast messages at once, a top message
+                          and two quick messages; a panel message follows 6 s later
   --travel-panel EXIT     once the campaign sector runs, put the player's squads at exit EXIT
                           (0.. in the sector's exit order), look there and open its travel
                           panel: "go" travels with them, "back" closes it
@@ -57,6 +60,7 @@ int main(int argc, char** argv) {
   window.screenshot_after = args.number<double>("--screenshot-after", 2.0);
   const bool loot_demo = args.flag("--loot-demo");
   const bool hazards_demo = args.flag("--hazards-demo");
+  const bool messages_demo = args.flag("--messages-demo");
   const int travel_panel = args.number<int>("--travel-panel", -1);
   uint64_t seed_value = 0;
   if (seed) {
@@ -79,6 +83,7 @@ int main(int argc, char** argv) {
   karvell::register_scenes(engine);
   if (loot_demo) karvell::schedule_loot_demo(engine);
   if (hazards_demo) karvell::schedule_hazards_demo(engine);
+  if (messages_demo) karvell::schedule_messages_demo(engine);
   if (travel_panel >= 0) karvell::schedule_travel_panel(engine, travel_panel);
   int scene_to_load = scene;
   if (sector_options.kind != karvell::cli::SectorOptions::Kind::None) {
