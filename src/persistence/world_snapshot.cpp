@@ -18,6 +18,7 @@
 #include "units/squade.h"
 #include "units/warrior.h"
 #include "world/groups.h"
+#include "world/items.h"
 #include "world/loader.h"
 #include "world/local.h"
 
@@ -63,6 +64,30 @@ AssetKey rank_icon(const Groups_Scripts* group, int rank, int pack) {
   const std::vector<AssetKey>& icons = group->ArrayWarrior[static_cast<size_t>(rank)].ArrayIcon;
   if (pack >= 0 && pack < static_cast<int>(icons.size())) return icons[static_cast<size_t>(pack)];
   return icons.empty() ? AssetKey() : icons.front();
+}
+
+// The effects of the container and of the dose are components, not data: a restored squad gets
+// them back from what it carries, as the inventory panel would make them, so that its artifacts
+// and its radiation sickness act at once and not only after the panel is next opened.
+void restore_squad_effects(Squade_Scripts& squad) {
+  if (const Items* items = Loader::itmc) {
+    int arm = 0, res = 0, weapon = 0, mutant = 0, rad = 0, hel = 0, hun = 0;
+    bool carried = false;
+    for (int id : squad.ArtArray) {
+      if (id == kNone || !items->exists(kTagArt, id)) continue;
+      const Artifact_Class& a = items->all_artifact[static_cast<size_t>(id)];
+      arm += a.Arm_added_removed;
+      res += a.Res_added_removed;
+      weapon += a.WeaponDamage_Aded;
+      mutant += a.Mut_armore_added;
+      rad += a.Rad_added_removed;
+      hel += a.Hel_added;
+      hun += a.Hun_added_removed;
+      carried = true;
+    }
+    if (carried) squad.AddedArtEffectToWarriors(arm, res, weapon, mutant, rad, hel, hun);
+  }
+  squad.checkToRad();
 }
 
 // The scene may hand a group its base before the start-up has derived BaseLocal from the locals.
@@ -381,6 +406,7 @@ Squade_Scripts* Loader::Instance_Squade_from_load(const Squade_SectorSvcls& news
     squad->Warriors[i] = w;
   }
   squad->activate_squade();
+  restore_squad_effects(*squad);
   return squad;
 }
 

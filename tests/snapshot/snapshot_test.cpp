@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "hazards/anomalies.h"
+#include "hazards/artifact_effect.h"
+#include "hazards/radiation.h"
 #include "platform/camera.h"
 #include "platform/random.h"
 #include "snapshot_fixture.h"
@@ -165,6 +167,46 @@ TEST(Snapshot, ASectorSavedToAFileAndLoadedAgainIsTheSameWorld) {
   std::array<int, kGroupCount> warriors{};
   for (Squade_Scripts* s : c.squads()) warriors[static_cast<size_t>(s->GroupId)] += s->warrior_count();
   for (int g = 0; g < kGroupCount; ++g) EXPECT_EQ(Loader::msc->group(g)->WarriorInSector, warriors[static_cast<size_t>(g)]) << "group " << g;
+}
+
+TEST(Snapshot, ARestoredSquadsArtifactsAndRadiationActAgainAtOnce) {
+  Campaign c;
+  c.start(0);
+  // Artifacts 2 (dose +1, weapon +3) and 5 (dose +1, mutant armour +6) in the container; a
+  // dose of 30.
+  Squade_Scripts& carrier = c.squad(0, {0, 1, kNone, kNone}, spot(0));
+  carrier.PlNameSq = "carrier";
+  carrier.ArtArray = {2, kNone, 5};
+  carrier.AddedArtEffectToWarriors(0, 0, 3, 6, 2, 0, 0);
+  carrier.Radiation = 30;
+  carrier.checkToRad();
+  Squade_Scripts& clean = c.squad(0, {0, kNone, kNone, kNone}, spot(2));
+  clean.PlNameSq = "clean";
+  c.h.step_frames(1);
+  ASSERT_TRUE(c.loader().SaveAllData());
+
+  c.open_from_record(0);
+  Squade_Scripts* back = find_squad(c, "carrier");
+  ASSERT_TRUE(back);
+  const auto* effect = back->gameObject().GetComponent<Artifact_EffectSquade_Scripts>();
+  ASSERT_TRUE(effect) << "the container acts without the inventory panel being opened";
+  EXPECT_EQ(effect->Rad_added_removed, 2);
+  EXPECT_EQ(effect->Hel_added, 0);
+  EXPECT_EQ(effect->Hun_added_removed, 0);
+  const Items& items = *c.loader().catalogue_holder;
+  for (Warrior_Scripts* w : back->living_warriors()) {
+    EXPECT_EQ(w->Damage_Weapon, items.all_weapon[static_cast<size_t>(w->Index_Weapon)].Damage + 3);
+    EXPECT_EQ(w->MutantArmore, items.all_armore[static_cast<size_t>(w->Index_Armore)].ArmoreMutant + 6);
+  }
+  EXPECT_TRUE(radiation_effect(*back)) << "the sickness goes on after the load";
+  const int health = back->warrior(0)->Health;
+  c.h.step_frames(2);
+  EXPECT_LT(back->warrior(0)->Health, health);
+
+  Squade_Scripts* still_clean = find_squad(c, "clean");
+  ASSERT_TRUE(still_clean);
+  EXPECT_FALSE(still_clean->gameObject().GetComponent<Artifact_EffectSquade_Scripts>());
+  EXPECT_FALSE(radiation_effect(*still_clean));
 }
 
 // Every draw of the first visit comes out as `draw`; whole-number ranges stay random.
