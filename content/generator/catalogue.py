@@ -47,7 +47,7 @@ WEAPONS = [
     ("thunder", "Thunder prototype rifle", "Опытная винтовка «Гром»", 26, 66000, 4, 110, 175, 0.86, "bullet_heavy"),
     ("anvil", "Anvil heavy rifle", "Тяжёлая винтовка «Наковальня»", 28, 74000, 5, 140, 165, 1.03, "bullet_heavy"),
     ("storm", "Storm heavy machine gun", "Крупнокалиберный пулемёт «Буря»", 30, 82000, 5, 42, 160, 0.29, "bullet_heavy"),
-    ("ember", "Ember coil rifle", "Катушечная винтовка «Уголь»", 33, 95000, 5, 180, 190, 1.18, "bullet_coil"),
+    ("ember", "Ember coil rifle", "Катушечная винтовка «Уголёк»", 33, 95000, 5, 180, 190, 1.18, "bullet_coil"),
 ]
 
 # key, EN, RU, level, price, size, armour %, mutant armour %, radiation resistance %
@@ -63,7 +63,7 @@ ARMOUR = [
     ("hour_cuirass", "Cuirass of the Hour", "Кираса Часа", 8, 14000, 4, 34, 30, 25),
     ("lab_suit", "Sealed lab suit", "Герметичный лабораторный костюм", 9, 17000, 4, 26, 26, 70),
     ("syndicate_suit", "Syndicate combat suit", "Боевой костюм Синдиката", 10, 20000, 4, 38, 32, 35),
-    ("plate_carrier", "Heavy plate carrier", "Тяжёлая разгрузка с плитами", 13, 26000, 4, 44, 36, 40),
+    ("plate_carrier", "Heavy plate carrier", "Тяжёлая плитоноска", 13, 26000, 4, 44, 36, 40),
     ("assault_frame", "Assault frame", "Штурмовой каркас", 17, 34000, 5, 50, 42, 45),
     ("bastion", "Bastion powered armour", "Силовая броня «Бастион»", 22, 45000, 5, 56, 50, 55),
     ("expedition_suit", "Expedition suit", "Экспедиционный костюм", 26, 52000, 5, 45, 45, 80),
@@ -164,14 +164,14 @@ NPCS = [
     ("professor_lind", "Professor Lind", "Профессор Линд", "quest"),
     ("rusty", "Rusty", "Ржавый", "quest"),
     ("ferryman_oles", "Ferryman Oles", "Перевозчик Олесь", "quest"),
-    ("leader_drifters", "Grey Matvey", "Седой Матвей", "leader"),
+    ("leader_drifters", "Grey Matvei", "Седой Матвей", "leader"),
     ("leader_black_hand", "Knuckle", "Кастет", "leader"),
     ("leader_wardens", "Colonel Varga", "Полковник Варга", "leader"),
     ("leader_scrappers", "Uncle Zhestyan", "Дядя Жестян", "leader"),
     ("leader_hour", "Master Ostap of the Hour", "Мастер Часа Остап", "leader"),
     ("leader_chorus", "The First Voice", "Первый Голос", "leader"),
     ("leader_compact", "Yarina", "Ярина", "leader"),
-    ("leader_syndicate", "Mister Ferrant", "Господин Ферран", "leader"),
+    ("leader_syndicate", "Mister Ferran", "Господин Ферран", "leader"),
     ("leader_institute", "Academician Rhode", "Академик Роде", "leader"),
     ("leader_ravens", "One-Eyed Klim", "Кривой Клим", "leader"),
 ]
