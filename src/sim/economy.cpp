@@ -21,8 +21,11 @@ void MainScript::AddMoney(int amount, int g) {
     if (ui_money_counter) ui_money_counter->update_money();
     return;
   }
-  // Groups_Scripts.call_new_squades: the commander may order new squads with the money.
-  if (auto* commander = AllGC[static_cast<size_t>(g)]->GetComponent<GroupCommander>()) commander->check_squades();
+  record->call_new_squades();
+}
+
+void Groups_Scripts::call_new_squades() {
+  if (auto* commander = gameObject().GetComponent<GroupCommander>()) commander->check_squades();
 }
 
 void MainScript::AddExp(int amount, int g) {

@@ -53,6 +53,10 @@ class Groups_Scripts : public platform::Component {
   std::vector<SquadeGroup_Class> ArrayWarrior;
   std::array<int, kGroupCount> Relative{};
   bool GroupAwailible = true;
+
+  // Money arrived for a computer group: its commander, if it has one, may order new squads
+  // (defined with the economy, sim/economy.cpp).
+  void call_new_squades();
 };
 
 }  // namespace karvell
