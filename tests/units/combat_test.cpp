@@ -2,6 +2,7 @@
 
 #include "platform/nav.h"
 #include "platform/triggers.h"
+#include "units/monster.h"
 #include "units/tracer.h"
 #include "units_fixture.h"
 #include "world/groups.h"
@@ -104,6 +105,75 @@ TEST(Contacts, FriendsAndNeutralsAreLeftAlone) {
   u.squad(0, {0, kNone, kNone, kNone}, {-50, 0});
   u.frames(3);
   for (Warrior_Scripts* w : own->living_warriors()) EXPECT_FALSE(w->Attack);
+}
+
+// A mutant of armour `armour` standing at map position `at`; it neither walks nor hurts.
+Monster_Scripts& mutant(UnitsSector& u, platform::Vec2 at, int armour) {
+  register_monster_template();
+  Monster kind;
+  kind.NameMonster = "dog";
+  kind.Armore = armour;
+  kind.Attackdistance = 0.3f;
+  kind.SpeedAttack = 1;
+  u.items.array_all_mutant = {kind};
+  platform::GameObject* o = u.scene().Instantiate(u.msc().mutant_template, u.scene().Find("Map"));
+  auto* m = o->GetComponent<Monster_Scripts>();
+  o->set_position(at);
+  m->IdMonster = 0;
+  m->Activate();
+  const platform::Vec2 g = platform::map_to_ground(at);
+  m->MovePosition = {g.x, 0, g.y};
+  return *m;
+}
+
+TEST(Contacts, AMutantInRangeIsShotAndKeepsTheFirstWarriorThatEngagedIt) {
+  UnitsSector u;
+  u.msc().up_attacking = 0;
+  u.msc().up_muthunt = 3;
+  Squade_Scripts* own = u.squad(0, {0, 0, kNone, kNone}, {0, 0});  // damage 10 each
+  Monster_Scripts& m = mutant(u, {100, 0}, 50);
+  u.frames(1);
+  for (Warrior_Scripts* w : own->living_warriors()) {
+    EXPECT_TRUE(w->Attack);
+    EXPECT_EQ(w->AttackTarget.get(), &m.gameObject());
+    EXPECT_FALSE(w->my_collider->enabled);
+  }
+  EXPECT_TRUE(m.Fight);
+  EXPECT_EQ(m.TargetAttack.get(), &own->warrior(0)->gameObject()) << "the second warrior's contact changes nothing";
+  u.frames(1);
+  EXPECT_EQ(m.Health, 500 - 2 * (10 - 5 + 3)) << "each hit loses half to armour and gains the hunter perk";
+  EXPECT_EQ(m.TargetAttack.get(), &own->warrior(0)->gameObject());
+}
+
+TEST(FireLoop, AFallenTargetIsDroppedForAHostileStillInRangeAndTheStoppedWalkResumesAfterTheFight) {
+  UnitsSector u;
+  Squade_Scripts* own = u.squad(0, {0, kNone, kNone, kNone}, {0, 0});
+  Warrior_Scripts* shooter = own->warrior(0);
+  shooter->Health = 100000;
+  const platform::Vec3 far_goal{3, 0, 2};
+  shooter->MovePosition = far_goal;
+  own->SquadeMoveStop();
+  Warrior_Scripts* first = u.squad(1, {0, kNone, kNone, kNone}, {100, 0})->warrior(0);
+  Warrior_Scripts* second = u.squad(1, {0, kNone, kNone, kNone}, {-100, 0})->warrior(0);
+  u.frames(1);
+  ASSERT_TRUE(shooter->Attack);
+  Warrior_Scripts* locked = shooter->AttackTarget.get() == &first->gameObject() ? first : second;
+  Warrior_Scripts* other = locked == first ? second : first;
+
+  // Killed by someone else: noticed at the next shot, and the sphere's reset finds the other.
+  locked->Death();
+  u.step(1.2);
+  EXPECT_TRUE(shooter->Attack);
+  EXPECT_EQ(shooter->AttackTarget.get(), &other->gameObject());
+
+  other->Death();
+  u.step(1.2);
+  EXPECT_FALSE(shooter->Attack);
+  EXPECT_FLOAT_EQ(shooter->my_agent->speed, shooter->mspeed_def) << "the fight's end gives the speed back";
+  EXPECT_EQ(shooter->MovePosition, far_goal);
+  u.step(40);
+  const platform::Vec3 at = shooter->ground_position();
+  EXPECT_LT(platform::distance({at.x, at.z}, {far_goal.x, far_goal.z}), 0.05f);
 }
 
 TEST(FireLoop, ShotsComeEverySpeedSecondsAndStopOutOfRange) {
