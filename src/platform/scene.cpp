@@ -167,15 +167,17 @@ void Scene::run_update() {
 
 void Scene::reclaim_destroyed() {
   // OnDestroy may destroy more objects; keep going until nothing new is doomed.
+  // Each round takes its objects together with their components, so an object doomed by an
+  // OnDestroy of this round is freed only after its own components have had theirs.
   while (!doomed_components_.empty() || !doomed_.empty()) {
     auto comps = std::move(doomed_components_);
     doomed_components_.clear();
+    auto objs = std::move(doomed_);
+    doomed_.clear();
     for (Component* c : comps) {
       engine_.cancel_scheduled(c);
       c->OnDestroy();
     }
-    auto objs = std::move(doomed_);
-    doomed_.clear();
     components_.erase(std::remove_if(components_.begin(), components_.end(), [](Component* c) { return c->destroyed_; }),
                       components_.end());
     for (Component* c : comps) {

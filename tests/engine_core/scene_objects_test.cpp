@@ -86,6 +86,42 @@ TEST(SceneObjects, HandlesReadEmptyAtOnceAndMemoryGoesAtFrameEnd) {
   EXPECT_EQ(s.object_count(), 0u);
 }
 
+struct Mourner : Component {
+  std::vector<std::string>* log;
+  std::string id;
+  Ref<GameObject> also;  // destroyed from inside this component's OnDestroy
+  Mourner(std::vector<std::string>* l, std::string i) : log(l), id(std::move(i)) {}
+  ~Mourner() override { log->push_back(id + ".freed"); }
+  void OnDestroy() override {
+    log->push_back(id + ".destroy");
+    if (also) scene().Destroy(also.get());
+  }
+};
+
+TEST(SceneObjects, OnDestroyMayDestroyOthersWhoseOnDestroyRunsBeforeTheirMemoryGoes) {
+  karvell::testing::Harness h;
+  auto& s = h.scene();
+  std::vector<std::string> log;
+  auto* first = s.Create("first")->AddComponent<Mourner>(&log, "a");
+  auto* second = s.Create("second")->AddComponent<Mourner>(&log, "b");
+  auto* third = s.Create("third")->AddComponent<Mourner>(&log, "c");
+  first->also = &second->gameObject();
+  second->also = &third->gameObject();
+  h.step_frames(1);
+
+  s.Destroy(&first->gameObject());
+  h.step_frames(1);
+  for (const char* id : {"a", "b", "c"}) {
+    const auto destroyed = std::find(log.begin(), log.end(), std::string(id) + ".destroy");
+    const auto freed = std::find(log.begin(), log.end(), std::string(id) + ".freed");
+    ASSERT_NE(destroyed, log.end()) << id;
+    ASSERT_NE(freed, log.end()) << id;
+    EXPECT_LT(destroyed, freed) << id << " was freed before its OnDestroy ran";
+    EXPECT_EQ(std::count(log.begin(), log.end(), std::string(id) + ".destroy"), 1) << id;
+  }
+  EXPECT_EQ(s.object_count(), 0u);
+}
+
 TEST(SceneObjects, DelayedDestroyCountsGameTime) {
   karvell::testing::Harness h;
   auto& s = h.scene();
