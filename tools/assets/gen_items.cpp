@@ -30,12 +30,12 @@ bool has(const std::string& s, std::initializer_list<const char*> words) {
 }
 
 // Materials: every part is filled with one of these, then the whole item gets relief and a rim.
-enum class Mat { Metal, Polymer, Wood, Olive, Glass, Glow, Accent, Cloth, Rubber, Bright };
+enum class Mat { Metal, Polymer, Wood, Olive, Glass, Glow, Accent, Cloth, Rubber, Bright, Tan };
 
 struct Style {
   RGBA metal = hex(0x34373A), polymer = hex(0x26282A), wood = hex(0x6E4526), olive = hex(0x4A5034);
   RGBA glass = hex(0x70C8E0, 0.9f), glow = hex(0x60F0FF), accent = hex(0xB03A2A), cloth = hex(0x5A6040);
-  RGBA rubber = hex(0x1C1D1E), bright = hex(0xC8C8C0);
+  RGBA rubber = hex(0x1C1D1E), bright = hex(0xC8C8C0), tan = hex(0x857454);
 };
 
 class Canvas {
@@ -88,6 +88,7 @@ class Canvas {
       case Mat::Cloth: return st.cloth;
       case Mat::Rubber: return st.rubber;
       case Mat::Bright: return st.bright;
+      case Mat::Tan: return st.tan;
     }
     return st.metal;
   }
@@ -124,7 +125,7 @@ Gun gun_kind(const std::string& name, const Json& w) {
 
 class GunDrawer {
  public:
-  GunDrawer(Canvas& cv, const Style& st, Rng& rng) : cv_(cv), st_(st), rng_(rng) {
+  GunDrawer(Canvas& cv, const Style& st) : cv_(cv), st_(st) {
     W = static_cast<float>(cv.img.w);
     H = static_cast<float>(cv.img.h);
   }
@@ -199,18 +200,39 @@ class GunDrawer {
     put(legs, Mat::Metal);
   }
 
-  void draw(Gun kind) {
-    bool wood = kind == Gun::Carbine || kind == Gun::SawnOff || kind == Gun::Revolver || rng_.chance(0.2f);
-    Mat furniture = wood ? Mat::Wood : (rng_.chance(0.35f) ? Mat::Olive : Mat::Polymer);
-    int stock_kind = rng_.irange(0, 2);
+  void carry_handle(float u0, float u1, float v) {
+    put(box(u0, v - 0.04f, u1, v, 0.02f).add(box(u0 + 0.01f, v - 0.02f, u0 + 0.03f, v + 0.08f)).add(box(u1 - 0.03f, v - 0.02f, u1 - 0.01f, v + 0.08f)),
+        Mat::Metal);
+  }
+  void front_sight(float u, float v) { put(box(u, v - 0.1f, u + 0.02f, v), Mat::Metal); }
+
+  // Two guns of one kind never look alike: the colour of the furniture, the optic, the stock and
+  // the magazine follow the gun's place among the guns of its kind, not a coin toss.
+  void draw(Gun kind, int variant) {
+    static constexpr Mat cycle[] = {Mat::Polymer, Mat::Olive, Mat::Wood, Mat::Tan};
+    bool wood = kind == Gun::Carbine || kind == Gun::SawnOff || kind == Gun::Revolver;
+    Mat furniture = wood ? Mat::Wood : cycle[(static_cast<int>(kind) + variant) % 4];
+    bool heavy = has(name_, {"heavy"});
     switch (kind) {
       case Gun::Pistol: {
-        put(box(0.08f, 0.26f, 0.95f, 0.46f, 0.03f), Mat::Metal);
-        put(box(0.14f, 0.44f, 0.85f, 0.54f), Mat::Polymer);
-        put(poly({{0.12f, 0.48f}, {0.45f, 0.48f}, {0.38f, 0.95f}, {0.06f, 0.92f}}), furniture == Mat::Wood ? Mat::Wood : Mat::Polymer);
-        trigger_guard(0.52f, 0.56f);
-        for (int i = 0; i < 5; ++i) put(box(0.16f + i * 0.035f, 0.29f, 0.175f + i * 0.035f, 0.4f), Mat::Rubber);
-        if (rng_.chance(0.5f)) put(box(0.86f, 0.2f, 0.9f, 0.27f), Mat::Metal);
+        if (has(name_, {"sport"}) || variant % 2 == 1) {
+          // Target pistol: bright slide, long barrel with a weight under it, wooden thumb-rest grip.
+          put(box(0.1f, 0.21f, 0.96f, 0.29f), Mat::Metal);
+          put(box(0.04f, 0.25f, 0.7f, 0.43f, 0.02f), Mat::Bright);
+          put(box(0.68f, 0.28f, 0.97f, 0.39f, 0.01f), Mat::Bright);
+          put(box(0.6f, 0.41f, 0.95f, 0.51f, 0.02f), Mat::Metal);
+          put(box(0.12f, 0.42f, 0.62f, 0.51f), Mat::Polymer);
+          put(poly({{0.1f, 0.48f}, {0.42f, 0.48f}, {0.36f, 0.94f}, {0.22f, 0.97f}, {0.02f, 0.9f}, {0.1f, 0.72f}}), Mat::Wood);
+          trigger_guard(0.5f, 0.55f);
+          put(box(0.91f, 0.15f, 0.95f, 0.22f), Mat::Metal);
+        } else {
+          put(box(0.08f, 0.26f, 0.95f, 0.46f, 0.03f), Mat::Metal);
+          put(box(0.14f, 0.44f, 0.85f, 0.54f), Mat::Polymer);
+          put(poly({{0.12f, 0.48f}, {0.45f, 0.48f}, {0.38f, 0.95f}, {0.06f, 0.92f}}), Mat::Polymer);
+          trigger_guard(0.52f, 0.56f);
+          for (int i = 0; i < 5; ++i) put(box(0.16f + i * 0.035f, 0.29f, 0.175f + i * 0.035f, 0.4f), Mat::Rubber);
+          put(box(0.86f, 0.2f, 0.9f, 0.27f), Mat::Metal);
+        }
         break;
       }
       case Gun::Revolver: {
@@ -243,7 +265,7 @@ class GunDrawer {
         bool pump = kind == Gun::Pump;
         barrel(0.42f, 0.98f, 0.33f, 0.09f);
         put(box(0.24f, 0.24f, 0.46f, 0.5f, 0.02f), Mat::Metal);
-        stock(0.0f, 0.26f, 0.24f, 0.66f, pump ? 0 : stock_kind, furniture);
+        stock(0.0f, 0.26f, 0.24f, 0.66f, pump ? 0 : 1, furniture);
         pistol_grip(0.3f, 0.48f, 0.36f, furniture);
         trigger_guard(0.36f, 0.55f);
         if (pump) {
@@ -251,6 +273,7 @@ class GunDrawer {
           Path fore = box(0.55f, 0.37f, 0.75f, 0.52f, 0.03f);
           put(fore, furniture);
           for (int i = 0; i < 6; ++i) put(box(0.57f + i * 0.03f, 0.39f, 0.58f + i * 0.03f, 0.5f), Mat::Rubber);
+          front_sight(0.94f, 0.29f);
         } else {
           put(box(0.46f, 0.3f, 0.72f, 0.48f, 0.03f), furniture);
           put(poly({{0.36f, 0.5f}, {0.46f, 0.5f}, {0.47f, 0.86f}, {0.37f, 0.86f}}), Mat::Polymer);
@@ -259,44 +282,88 @@ class GunDrawer {
         break;
       }
       case Gun::Smg: {
-        bool suppressor = rng_.chance(0.4f);
-        put(box(0.24f, 0.24f, 0.72f, 0.46f, 0.03f), Mat::Metal);
-        barrel(0.72f, suppressor ? 0.98f : 0.86f, 0.33f, suppressor ? 0.14f : 0.07f);
+        put(box(0.24f, 0.24f, 0.66f, 0.46f, 0.03f), Mat::Metal);
         pistol_grip(0.36f, 0.44f, 0.4f, Mat::Polymer);
         trigger_guard(0.42f, 0.52f);
-        put(box(0.52f, 0.44f, 0.6f, rng_.chance(0.5f) ? 0.96f : 0.84f, 0.01f), Mat::Polymer);
-        stock(0.02f, 0.25f, 0.27f, 0.6f, 2, Mat::Metal);
-        if (rng_.chance(0.5f)) red_dot(0.4f, 0.18f);
+        if (variant % 2 == 1) {
+          // Integral silencer, fore grip, curved magazine and a short solid stock.
+          put(box(0.64f, 0.25f, 0.98f, 0.45f, 0.05f), Mat::Polymer);
+          for (int i = 0; i < 4; ++i) put(box(0.7f + i * 0.07f, 0.26f, 0.715f + i * 0.07f, 0.44f), Mat::Metal);
+          put(box(0.72f, 0.45f, 0.79f, 0.8f, 0.02f), Mat::Polymer);
+          curved_mag(0.5f, 0.44f, 0.4f, 0.09f);
+          stock(0.0f, 0.25f, 0.26f, 0.62f, 0, furniture);
+          red_dot(0.4f, 0.17f);
+        } else {
+          barrel(0.66f, 0.88f, 0.33f, 0.07f);
+          put(box(0.52f, 0.44f, 0.6f, 0.96f, 0.01f), Mat::Polymer);
+          stock(0.02f, 0.25f, 0.27f, 0.6f, 2, Mat::Metal);
+          front_sight(0.8f, 0.25f);
+        }
         break;
       }
       case Gun::Carbine: {
-        barrel(0.6f, 0.99f, 0.34f, 0.06f);
-        std::vector<V2> body = {at(0.0f, 0.42f), at(0.05f, 0.36f), at(0.3f, 0.34f), at(0.78f, 0.33f), at(0.8f, 0.42f),
-                                at(0.4f, 0.46f), at(0.3f, 0.64f), at(0.22f, 0.66f), at(0.25f, 0.5f), at(0.02f, 0.7f)};
-        put(polygon(body), Mat::Wood);
-        put(box(0.3f, 0.26f, 0.55f, 0.36f, 0.02f), Mat::Metal);
-        put(stroke({at(0.5f, 0.3f), at(0.47f, 0.45f)}, H * 0.035f), Mat::Metal);
-        trigger_guard(0.36f, 0.47f);
-        if (rng_.chance(0.7f)) scope(0.3f, 0.6f, 0.16f, 0.06f);
+        if (has(name_, {"short"}) || variant % 2 == 1) {
+          // Short carbine: open sights, folding wire stock, curved magazine.
+          barrel(0.6f, 0.88f, 0.35f, 0.06f);
+          front_sight(0.85f, 0.33f);
+          put(box(0.28f, 0.26f, 0.6f, 0.46f, 0.02f), Mat::Metal);
+          put(box(0.56f, 0.29f, 0.82f, 0.44f, 0.03f), Mat::Wood);
+          curved_mag(0.44f, 0.46f, 0.4f, 0.09f);
+          stock(0.0f, 0.29f, 0.28f, 0.64f, 2, Mat::Metal);
+          pistol_grip(0.31f, 0.45f, 0.36f, Mat::Wood);
+          trigger_guard(0.39f, 0.52f);
+          put(box(0.3f, 0.2f, 0.34f, 0.27f), Mat::Metal);
+        } else {
+          barrel(0.6f, 0.99f, 0.34f, 0.06f);
+          std::vector<V2> body = {at(0.0f, 0.42f), at(0.05f, 0.36f), at(0.3f, 0.34f), at(0.78f, 0.33f), at(0.8f, 0.42f),
+                                  at(0.4f, 0.46f), at(0.3f, 0.64f), at(0.22f, 0.66f), at(0.25f, 0.5f), at(0.02f, 0.7f)};
+          put(polygon(body), Mat::Wood);
+          put(box(0.3f, 0.26f, 0.55f, 0.36f, 0.02f), Mat::Metal);
+          put(stroke({at(0.5f, 0.3f), at(0.47f, 0.45f)}, H * 0.035f), Mat::Metal);
+          trigger_guard(0.36f, 0.47f);
+          scope(0.3f, 0.6f, 0.16f, 0.06f);
+        }
         break;
       }
       case Gun::Assault:
       case Gun::Battle: {
         bool battle = kind == Gun::Battle;
+        if (has(name_, {"prototype"})) {
+          // An experimental rifle: one smooth bright shell over receiver and fore end.
+          std::vector<V2> shell = {at(0.0f, 0.3f),  at(0.2f, 0.26f),  at(0.5f, 0.22f),  at(0.84f, 0.25f),
+                                   at(0.9f, 0.34f), at(0.86f, 0.46f), at(0.52f, 0.5f),  at(0.3f, 0.52f),
+                                   at(0.25f, 0.68f), at(0.05f, 0.68f), at(0.0f, 0.6f)};
+          put(polygon(shell), Mat::Bright);
+          put(box(0.3f, 0.31f, 0.8f, 0.36f, 0.01f), Mat::Glow);
+          barrel(0.88f, 0.98f, 0.35f, 0.07f, true);
+          pistol_grip(0.34f, 0.48f, 0.38f, Mat::Polymer);
+          trigger_guard(0.42f, 0.55f);
+          put(box(0.48f, 0.49f, 0.58f, 0.8f, 0.01f), Mat::Polymer);
+          scope(0.36f, 0.62f, 0.13f, 0.05f);
+          break;
+        }
         float hv = battle ? 0.24f : 0.26f;
+        float fore_end = battle ? 0.86f : 0.82f;
         put(box(0.26f, hv, 0.62f, 0.48f, 0.02f), Mat::Metal);
-        put(box(0.6f, hv + 0.02f, battle ? 0.86f : 0.82f, 0.46f, 0.03f), furniture);
+        put(box(0.6f, hv + 0.02f, fore_end, 0.46f, 0.03f), furniture);
         for (int i = 0; i < 4; ++i) put(box(0.64f + i * 0.045f, 0.34f, 0.665f + i * 0.045f, 0.38f), Mat::Rubber);
-        barrel(battle ? 0.86f : 0.82f, 0.98f, 0.34f, 0.06f, true);
-        stock(0.0f, 0.27f, hv + 0.02f, 0.66f, stock_kind == 2 ? 0 : stock_kind, furniture);
+        barrel(fore_end, 0.98f, 0.34f, heavy ? 0.09f : 0.06f, true);
+        stock(0.0f, 0.27f, hv + 0.02f, 0.66f, variant % 2, furniture);
         pistol_grip(0.31f, 0.47f, 0.38f, furniture == Mat::Wood ? Mat::Wood : Mat::Polymer);
         trigger_guard(0.39f, 0.54f);
-        if (battle) put(box(0.44f, 0.47f, 0.54f, 0.84f, 0.01f), Mat::Polymer);
-        else curved_mag(0.44f, 0.47f, 0.42f, 0.09f);
-        int optic = rng_.irange(0, 2);
+        if (battle) {
+          put(box(0.44f, 0.47f, heavy ? 0.57f : 0.54f, heavy ? 0.92f : 0.84f, 0.01f), Mat::Polymer);
+        } else if (heavy) {
+          put(circle(at(0.5f, 0.7f), H * 0.21f), Mat::Polymer);
+          put(circle(at(0.5f, 0.7f), H * 0.07f), Mat::Metal);
+        } else {
+          curved_mag(0.44f, 0.47f, 0.42f, 0.09f);
+        }
+        int optic = (variant + (battle ? 1 : 0)) % 3;
         if (optic == 0) red_dot(0.42f, 0.2f);
         else if (optic == 1) scope(0.34f, 0.58f, 0.15f, 0.05f);
-        else put(box(0.4f, 0.14f, 0.6f, 0.2f, 0.02f).add(box(0.42f, 0.18f, 0.44f, 0.26f)).add(box(0.56f, 0.18f, 0.58f, 0.26f)), Mat::Metal);
+        else carry_handle(0.4f, 0.6f, 0.18f);
+        if (heavy) bipod(0.78f, 0.44f);
         break;
       }
       case Gun::Bullpup: {
@@ -312,35 +379,65 @@ class GunDrawer {
       }
       case Gun::Marksman:
       case Gun::Sniper: {
-        bool heavy = has(name_, {"heavy"});
-        barrel(0.55f, 0.99f, 0.35f, heavy ? 0.09f : 0.055f, heavy || rng_.chance(0.5f));
+        float bt = heavy ? 0.09f : 0.055f;
+        barrel(0.55f, heavy ? 0.92f : 0.99f, 0.35f, bt, !heavy);
+        if (heavy) {
+          // Anti-materiel: a big slotted muzzle brake, a fat magazine and a monopod under the butt.
+          Path brake = box(0.91f, 0.35f - bt * 1.6f, 0.99f, 0.35f + bt * 1.6f, 0.01f);
+          Path slots;
+          for (int i = 0; i < 2; ++i) slots.add(box(0.925f + i * 0.03f, 0.35f - bt * 1.2f, 0.94f + i * 0.03f, 0.35f + bt * 1.2f));
+          put(with_hole(brake, slots), Mat::Metal);
+          put(box(0.08f, 0.62f, 0.11f, 0.9f, 0.005f).add(box(0.06f, 0.88f, 0.13f, 0.92f)), Mat::Metal);
+        }
         put(box(0.28f, 0.28f, 0.58f, 0.46f, 0.02f), Mat::Metal);
         put(box(0.55f, 0.3f, 0.75f, 0.44f, 0.02f), furniture);
-        stock(0.0f, 0.3f, 0.28f, 0.68f, kind == Gun::Sniper ? 1 : 0, furniture);
+        stock(0.0f, 0.3f, 0.28f, 0.68f, kind == Gun::Sniper && !heavy ? 1 : 0, furniture);
         pistol_grip(0.33f, 0.45f, 0.36f, furniture == Mat::Wood ? Mat::Wood : Mat::Polymer);
         trigger_guard(0.41f, 0.53f);
-        put(box(0.46f, 0.46f, 0.53f, 0.66f, 0.01f), Mat::Polymer);
-        scope(0.28f, 0.66f, 0.14f, heavy ? 0.075f : 0.06f);
-        if (kind == Gun::Sniper || heavy) bipod(0.72f, 0.44f);
+        put(box(0.46f, 0.46f, heavy ? 0.57f : 0.53f, heavy ? 0.76f : 0.66f, 0.01f), Mat::Polymer);
+        scope(0.28f, 0.66f, 0.14f, heavy ? 0.08f : 0.06f);
+        if (kind == Gun::Sniper) bipod(0.72f, 0.44f);
         break;
       }
       case Gun::Mg: {
+        if (heavy) {
+          // Mounted gun: spade grips instead of a stock, a finned barrel jacket, a tripod and a
+          // belt box hanging on the side.
+          put(box(0.1f, 0.2f, 0.5f, 0.52f, 0.02f), Mat::Metal);
+          put(box(0.02f, 0.14f, 0.065f, 0.6f, 0.01f), Mat::Polymer);
+          put(box(0.06f, 0.22f, 0.1f, 0.28f).add(box(0.06f, 0.44f, 0.1f, 0.5f)), Mat::Metal);
+          put(box(0.5f, 0.24f, 0.86f, 0.46f, 0.02f), Mat::Metal);
+          for (int i = 0; i < 9; ++i) put(box(0.53f + i * 0.036f, 0.24f, 0.542f + i * 0.036f, 0.46f), Mat::Rubber);
+          barrel(0.86f, 0.98f, 0.35f, 0.08f, true);
+          put(box(0.2f, 0.52f, 0.42f, 0.82f, 0.02f), Mat::Olive);
+          put(box(0.24f, 0.56f, 0.38f, 0.6f), Mat::Rubber);
+          carry_handle(0.6f, 0.76f, 0.2f);
+          Path legs;
+          V2 mount = at(0.58f, 0.5f);
+          legs.add(stroke({mount, at(0.48f, 0.97f)}, H * 0.035f));
+          legs.add(stroke({mount, at(0.7f, 0.97f)}, H * 0.035f));
+          legs.add(rounded_rect(mount.x - H * 0.05f, mount.y - H * 0.04f, H * 0.1f, H * 0.08f, H * 0.02f));
+          put(legs, Mat::Metal);
+          break;
+        }
+        bool light = has(name_, {"light"});
         put(box(0.24f, 0.22f, 0.58f, 0.52f, 0.02f), Mat::Metal);
         Path shroud = box(0.56f, 0.27f, 0.86f, 0.43f, 0.02f);
         Path holes;
         for (int i = 0; i < 7; ++i) holes.add(circle(at(0.59f + i * 0.04f, 0.35f), H * 0.028f));
         put(with_hole(shroud, holes), Mat::Metal);
         barrel(0.86f, 0.98f, 0.35f, 0.07f, true);
-        stock(0.0f, 0.26f, 0.24f, 0.66f, 0, furniture);
+        stock(0.0f, 0.26f, 0.24f, 0.66f, light ? 1 : 0, furniture);
         pistol_grip(0.3f, 0.5f, 0.36f, Mat::Polymer);
         trigger_guard(0.37f, 0.56f);
-        if (rng_.chance(0.5f)) {
+        if (light) {
+          put(box(0.42f, 0.52f, 0.52f, 0.9f, 0.01f), Mat::Polymer);
+          red_dot(0.36f, 0.16f);
+        } else {
           put(circle(at(0.45f, 0.68f), H * 0.2f), Mat::Polymer);
           put(circle(at(0.45f, 0.68f), H * 0.07f), Mat::Metal);
-        } else {
-          put(box(0.38f, 0.52f, 0.56f, 0.88f, 0.02f), Mat::Olive);
+          carry_handle(0.36f, 0.5f, 0.16f);
         }
-        put(box(0.36f, 0.12f, 0.5f, 0.16f, 0.02f).add(box(0.37f, 0.14f, 0.39f, 0.24f)).add(box(0.47f, 0.14f, 0.49f, 0.24f)), Mat::Metal);
         bipod(0.8f, 0.42f);
         break;
       }
@@ -364,30 +461,44 @@ class GunDrawer {
  private:
   Canvas& cv_;
   const Style& st_;
-  Rng& rng_;
   float W = 0, H = 0;
 };
 
-Image weapon_icon(const Json& w, const std::string& en_name, uint64_t seed) {
+// The gun's place among the catalogue's guns of its kind: what keeps two pistols apart.
+int gun_variant(const Json& list, size_t index, const Content& content, int text_line) {
+  auto name_of = [&](size_t i) {
+    std::string en = content.text_element("en", "items", static_cast<size_t>(text_line), i);
+    return en.empty() ? list[i].value("key", std::to_string(i)) : en;
+  };
+  Gun kind = gun_kind(name_of(index), list[index]);
+  int n = 0;
+  for (size_t i = 0; i < index; ++i)
+    if (gun_kind(name_of(i), list[i]) == kind) ++n;
+  return n;
+}
+
+Image weapon_icon(const Json& w, const std::string& en_name, uint64_t seed, int variant) {
   int size = std::clamp(w.value("Size", 3), 1, 6);
   Gun kind = gun_kind(en_name, w);
   // Long guns need the room of their cells; the pistols stay compact in a square.
   Canvas cv(cells_width(size), kCell, seed);
   Rng rng(seed);
   Style st;
-  st.metal = mix(hex(0x30343A), hex(0x45403A), rng.range(0, 1));
-  st.olive = mix(hex(0x4A5034), hex(0x6A5A3A), rng.range(0, 1));
-  st.wood = mix(hex(0x6E4526), hex(0x8A5A30), rng.range(0, 1));
-  GunDrawer g(cv, st, rng);
+  // Lighter than black so that the guns keep their shape on the dark inventory cells.
+  st.metal = mix(hex(0x474C52), hex(0x575249), rng.range(0, 1));
+  st.polymer = hex(0x323538);
+  st.olive = mix(hex(0x545C3A), hex(0x6E5E3C), rng.range(0, 1));
+  st.wood = mix(hex(0x7A4D2A), hex(0x8E5C32), rng.range(0, 1));
+  GunDrawer g(cv, st);
   g.name_ = en_name;
-  g.draw(kind);
+  g.draw(kind, variant);
   cv.finish(2.0f);
   return cv.img;
 }
 
 // ---------------------------------------------------------------- armour
 
-Image armour_icon(const Json& a, const std::string& en_name, uint64_t seed) {
+Image armour_icon(const Json& a, const std::string& en_name, uint64_t seed, int /*variant*/) {
   const int W = 120, H = 200;
   Canvas cv(W, H, seed);
   Rng rng(seed);
@@ -400,7 +511,7 @@ Image armour_icon(const Json& a, const std::string& en_name, uint64_t seed) {
   if (has(n, {"padded", "quilt"})) base = 0x55603A;
   else if (has(n, {"leather"})) base = 0x5A3A24;
   else if (has(n, {"hood", "field suit"})) base = 0x4A5A34;
-  else if (has(n, {"flak", "stitch"})) base = 0x8A7A54;
+  else if (has(n, {"flak", "stitch"})) base = 0x9A8E62;
   else if (has(n, {"warden", "uniform"})) base = 0x46505E;
   else if (has(n, {"scrap", "overall"})) base = 0x8A5A2E;
   else if (has(n, {"nbc", "chem"})) base = 0x9AA040;
@@ -408,7 +519,7 @@ Image armour_icon(const Json& a, const std::string& en_name, uint64_t seed) {
   else if (has(n, {"hour", "cuirass"})) base = 0x5A2224;
   else if (has(n, {"lab", "sealed"})) base = 0xC8CCC4;
   else if (has(n, {"syndicate"})) base = 0x34363A;
-  else if (has(n, {"plate", "carrier"})) base = 0x7A6A4A;
+  else if (has(n, {"plate", "carrier"})) base = 0x6A5236;
   else if (has(n, {"frame", "assault"})) base = 0x4A4E52;
   else if (has(n, {"bastion", "power"})) base = 0x46502E;
   else if (has(n, {"expedition"})) base = 0xC0622A;
@@ -420,7 +531,10 @@ Image armour_icon(const Json& a, const std::string& en_name, uint64_t seed) {
   bool long_coat = has(n, {"coat"});
   bool helmet = has(n, {"nbc", "lab", "sealed", "frame", "bastion", "power", "expedition"}) || level >= 17;
   bool hood = has(n, {"hood"});
-  bool bulky = has(n, {"frame", "bastion", "power"});
+  bool bulky = has(n, {"bastion", "power"});
+  bool frame = has(n, {"frame"});
+  bool stitched = has(n, {"flak", "stitch"});
+  bool heavy_plates = has(n, {"plate", "carrier"});
   float sx = W / 100.0f, sy = H / 160.0f;
   auto P = [&](std::initializer_list<V2> pts) {
     std::vector<V2> v;
@@ -441,9 +555,29 @@ Image armour_icon(const Json& a, const std::string& en_name, uint64_t seed) {
     cv.part(P({{14, 116}, {48, 116}, {46, 158}, {24, 158}}), Mat::Olive, st);
     cv.part(P({{52, 116}, {86, 116}, {76, 158}, {54, 158}}), Mat::Olive, st);
   }
-  if (vest || has(n, {"plate", "composite", "flak"})) {
+  if (stitched) {
+    // Quilted flak: a high collar and rows of stitched pockets instead of a plate.
+    cv.part(B(34, 26, 32, 10, 4), Mat::Olive, st);
+    for (int i = 0; i < 5; ++i) cv.part(B(22.0f + i * 12, 42, 1.6f, 66, 0.5f), Mat::Rubber, st);
+    for (int j = 0; j < 3; ++j) cv.part(B(20, 58.0f + j * 18, 60, 1.6f, 0.5f), Mat::Rubber, st);
+  } else if (vest || has(n, {"plate", "composite"})) {
     cv.part(B(28, 50, 44, 40, 4), Mat::Olive, st);
     for (int i = 0; i < 3; ++i) cv.part(B(26.0f + i * 17, 94, 14, 14, 2), Mat::Olive, st);
+  }
+  if (heavy_plates) {
+    // Shoulder guards, side plates and a groin flap make the heavy carrier wider and longer.
+    cv.part(B(6, 34, 24, 16, 6).add(B(70, 34, 24, 16, 6)), Mat::Olive, st);
+    cv.part(B(8, 60, 12, 40, 3).add(B(80, 60, 12, 40, 3)), Mat::Olive, st);
+    cv.part(P({{36, 110}, {64, 110}, {60, 134}, {40, 134}}), Mat::Olive, st);
+    cv.part(B(30, 54, 40, 3, 1).add(B(30, 62, 40, 3, 1)), Mat::Rubber, st);
+  }
+  if (frame) {
+    // An exoskeleton: struts along arms and legs, a hip ring and a back plate over the shoulders.
+    for (float x : {6.0f, 91.0f}) cv.part(B(x, 44, 4, 66, 2), Mat::Bright, st);
+    for (float x : {20.0f, 76.0f}) cv.part(B(x, 112, 4, 46, 2), Mat::Bright, st);
+    cv.part(B(10, 108, 80, 7, 3), Mat::Metal, st);
+    cv.part(B(18, 32, 64, 8, 3), Mat::Metal, st);
+    for (V2 joint : {V2{8, 76}, V2{93, 76}, V2{22, 134}, V2{78, 134}}) cv.part(circle({joint.x * sx, joint.y * sy}, 4 * sx), Mat::Metal, st);
   }
   if (has(n, {"padded", "quilt"}))
     for (int i = 0; i < 6; ++i) cv.part(B(20, 46.0f + i * 11, 60, 1.6f, 0.5f), Mat::Rubber, st);
@@ -469,7 +603,8 @@ Image armour_icon(const Json& a, const std::string& en_name, uint64_t seed) {
   // Collar, hood or helmet.
   if (helmet) {
     cv.part(ellipse({50 * sx, 20 * sy}, 17 * sx, 17 * sy), bulky ? Mat::Metal : Mat::Cloth, st);
-    cv.part(B(37, 14, 26, 10, 5), has(n, {"nbc"}) ? Mat::Rubber : Mat::Glass, st);
+    if (bulky) cv.part(B(36, 17, 28, 4, 2), Mat::Glow, st);  // a visor slit, not a face plate
+    else cv.part(B(37, 14, 26, 10, 5), has(n, {"nbc"}) ? Mat::Rubber : Mat::Glass, st);
     if (has(n, {"nbc", "lab"})) cv.part(circle({50 * sx, 31 * sy}, 5 * sx), Mat::Rubber, st);
   } else if (hood) {
     cv.part(P({{32, 34}, {36, 10}, {50, 4}, {64, 10}, {68, 34}, {58, 28}, {42, 28}}), Mat::Cloth, st);
@@ -503,7 +638,7 @@ Affine fit_to_box(const Image& probe, float margin, float max_scale) {
 
 void draw_equip(Canvas& cv, const Json& e, const std::string& en_name, uint64_t seed);
 
-Image equip_icon(const Json& e, const std::string& en_name, uint64_t seed) {
+Image equip_icon(const Json& e, const std::string& en_name, uint64_t seed, int /*variant*/) {
   int size = std::clamp(e.value("Size", 1), 1, 4);
   Canvas probe(cells_width(size), kCell, seed);
   draw_equip(probe, e, en_name, seed);
@@ -535,16 +670,40 @@ void draw_equip(Canvas& cv, const Json& e, const std::string& en_name, uint64_t 
   };
   if (tag == "detector" || has(n, {"detector"})) {
     int lvl = e.value("lvl", 0);
-    st.polymer = mix(hex(0x2E3228), hex(0x3A3E44), std::min(1.0f, lvl / 18.0f));
-    float dx = (W - H) / 2.0f;
-    ox = 0;
-    Path body = rounded_rect(W * 0.08f, 22 * k, W * 0.84f, 60 * k, 10 * k);
-    cv.part(body, Mat::Polymer, st);
+    st.polymer = mix(hex(0x3A3E34), hex(0x464A50), std::min(1.0f, lvl / 18.0f));
     st.glow = lvl >= 15 ? hex(0xFF6A4A) : lvl >= 8 ? hex(0x60C8FF) : lvl >= 3 ? hex(0xFFD060) : hex(0x80FF90);
-    cv.part(rounded_rect(W * 0.14f, 32 * k, W * 0.42f, 36 * k, 4 * k), Mat::Glow, st);
-    for (int i = 0; i < 3; ++i) cv.part(circle({W * (0.66f + i * 0.08f), 50 * k}, 6 * k), Mat::Rubber, st);
-    cv.part(rounded_rect(W * 0.8f, 6 * k, 6 * k, 20 * k, 2 * k), Mat::Metal, st);
-    (void)dx;
+    // Each tier of detector is a different device, not the same box with another screen colour.
+    int tier = lvl >= 15 ? 3 : lvl >= 8 ? 2 : lvl >= 3 ? 1 : 0;
+    float cx = W / 2.0f;
+    if (tier == 0) {
+      // A pocket beeper: a row of lights and a speaker grille, no screen.
+      cv.part(rounded_rect(cx - 30 * k, 28 * k, 60 * k, 46 * k, 12 * k), Mat::Polymer, st);
+      for (int i = 0; i < 3; ++i) cv.part(circle({cx + (-17.0f + i * 12) * k, 42 * k}, 4.5f * k), Mat::Glow, st);
+      for (int i = 0; i < 4; ++i) cv.part(rounded_rect(cx + (-20.0f + i * 11) * k, 55 * k, 6 * k, 10 * k, 2 * k), Mat::Rubber, st);
+      cv.part(rounded_rect(cx + 18 * k, 12 * k, 5 * k, 18 * k, 2 * k), Mat::Metal, st);
+    } else if (tier == 1) {
+      // A lantern-like dial on a handle, its needle over a glowing face.
+      cv.part(rounded_rect(cx - 62 * k, 42 * k, 60 * k, 18 * k, 8 * k), Mat::Polymer, st);
+      cv.part(circle({cx + 16 * k, 50 * k}, 36 * k), Mat::Polymer, st);
+      cv.part(circle({cx + 16 * k, 50 * k}, 26 * k), Mat::Glow, st);
+      cv.part(stroke({{cx + 16 * k, 58 * k}, {cx + 30 * k, 32 * k}}, 3.5f * k), Mat::Rubber, st);
+      cv.part(circle({cx + 16 * k, 58 * k}, 5 * k), Mat::Rubber, st);
+    } else if (tier == 2) {
+      cv.part(rounded_rect(W * 0.08f, 22 * k, W * 0.84f, 60 * k, 10 * k), Mat::Polymer, st);
+      cv.part(rounded_rect(W * 0.14f, 32 * k, W * 0.42f, 36 * k, 4 * k), Mat::Glow, st);
+      for (int i = 0; i < 3; ++i) cv.part(circle({W * (0.66f + i * 0.08f), 50 * k}, 6 * k), Mat::Rubber, st);
+      cv.part(rounded_rect(W * 0.8f, 6 * k, 6 * k, 20 * k, 2 * k), Mat::Metal, st);
+    } else {
+      // A scanner with a radar screen, two antennas and a grip on the side.
+      cv.part(rounded_rect(W * 0.06f, 16 * k, W * 0.78f, 72 * k, 10 * k), Mat::Polymer, st);
+      cv.part(rounded_rect(W * 0.8f, 34 * k, W * 0.14f, 44 * k, 6 * k), Mat::Polymer, st);
+      V2 sc{W * 0.38f, 52 * k};
+      cv.part(circle(sc, 30 * k), Mat::Glow, st);
+      cv.part(ring(sc, 18 * k, 20.5f * k).add(ring(sc, 8 * k, 10.5f * k)).add(rect(sc.x - 1.2f * k, sc.y - 30 * k, 2.4f * k, 60 * k)), Mat::Rubber, st);
+      cv.part(circle(sc + V2{12 * k, -10 * k}, 3.5f * k), Mat::Bright, st);
+      for (int i = 0; i < 3; ++i) cv.part(rounded_rect(W * 0.62f, (28.0f + i * 16) * k, W * 0.14f, 9 * k, 3 * k), Mat::Rubber, st);
+      cv.part(rounded_rect(W * 0.14f, 2 * k, 5 * k, 16 * k, 2 * k).add(rounded_rect(W * 0.7f, 0, 5 * k, 18 * k, 2 * k)), Mat::Metal, st);
+    }
   } else if (tag == "medkit" || has(n, {"bandage", "first-aid", "trauma", "medkit"})) {
     if (has(n, {"bandage"})) {
       st.bright = hex(0xE8E4D8);
@@ -553,10 +712,21 @@ void draw_equip(Canvas& cv, const Json& e, const std::string& en_name, uint64_t 
       cv.part(P({{60, 78}, {92, 70}, {94, 84}, {62, 90}}), Mat::Bright, st);
     } else {
       bool army = has(n, {"army", "trauma"});
-      st.cloth = army ? hex(0x4E5634) : hex(0xD8D4C8);
-      cv.part(B(14, 26, 72, 56, 8), Mat::Cloth, st);
-      cv.part(B(38, 18, 24, 10, 3), Mat::Rubber, st);
-      cross(50, 54, 30, hex(0xC8302A));
+      if (army) {
+        // A soft belt pouch with a buckled flap, unlike the hard first-aid box with its handle.
+        st.cloth = hex(0x56603A);
+        st.olive = hex(0x3E4628);
+        cv.part(B(16, 26, 68, 62, 18), Mat::Cloth, st);
+        cv.part(P({{16, 40}, {22, 24}, {78, 24}, {84, 40}, {62, 50}, {38, 50}}), Mat::Olive, st);
+        cv.part(B(44, 44, 12, 10, 2), Mat::Metal, st);
+        for (float x : {24.0f, 68.0f}) cv.part(B(x, 14, 8, 14, 2), Mat::Rubber, st);
+        cross(50, 70, 22, hex(0xC8302A));
+      } else {
+        st.cloth = hex(0xD8D4C8);
+        cv.part(B(14, 26, 72, 56, 8), Mat::Cloth, st);
+        cv.part(B(38, 18, 24, 10, 3), Mat::Rubber, st);
+        cross(50, 54, 30, hex(0xC8302A));
+      }
     }
   } else if (tag == "food" || has(n, {"bread", "tinned", "ration", "meat"})) {
     if (has(n, {"bread"})) {
@@ -635,12 +805,53 @@ void draw_equip(Canvas& cv, const Json& e, const std::string& en_name, uint64_t 
     if (has(n, {"tail"})) cv.part(stroke(bezier({ox + 14 * k, 30 * k}, {ox + 90 * k, 20 * k}, {ox + 10 * k, 90 * k}, {ox + 88 * k, 80 * k}, 20), 7 * k), Mat::Cloth, st);
     else if (!horn && has(n, {"ear"})) cv.part(P({{30, 86}, {24, 40}, {50, 8}, {70, 40}, {62, 86}}), Mat::Cloth, st);
     else if (horn) {
-      st.bright = has(n, {"quill"}) ? hex(0x4A3A30) : hex(0xE0D6BC);
-      float curve = has(n, {"claw"}) ? 40.0f : 20.0f;
-      std::vector<V2> pts = bezier({ox + 16 * k, 86 * k}, {ox + 30 * k, curve * k}, {ox + 86 * k, 10 * k}, 16);
-      std::vector<V2> back = bezier({ox + 86 * k, 10 * k}, {ox + 48 * k, (curve + 30) * k}, {ox + 40 * k, 92 * k}, 16);
-      pts.insert(pts.end(), back.begin(), back.end());
-      cv.part(polygon(pts), Mat::Bright, st);
+      auto Q = [&](float x, float y) { return V2{ox + x * k, y * k}; };
+      // A curved spike from a base edge over a control point to its tip and back.
+      auto crescent = [&](V2 a, V2 c0, V2 tip, V2 c1, V2 b) {
+        std::vector<V2> pts = bezier(a, c0, tip, 16);
+        std::vector<V2> back = bezier(tip, c1, b, 16);
+        pts.insert(pts.end(), back.begin() + 1, back.end());
+        return pts;
+      };
+      if (has(n, {"claw"})) {
+        // Three hooked claws out of a dark paw.
+        st.bright = hex(0xD8CFB8);
+        st.cloth = hex(0x3A3836);
+        for (int i = 0; i < 3; ++i) {
+          float bx = 20.0f + i * 22;
+          cv.part(polygon(crescent(Q(bx, 76), Q(bx - 4, 34), Q(bx + 24, 10 + i * 4.0f), Q(bx + 6, 40), Q(bx + 14, 76))), Mat::Bright, st);
+        }
+        cv.part(B(10, 68, 78, 24, 11), Mat::Cloth, st);
+      } else if (has(n, {"quill"})) {
+        // A long thin quill banded dark and light.
+        st.bright = hex(0xE8DEC4);
+        st.cloth = hex(0x3E3028);
+        V2 a = Q(12, 90), b = Q(90, 10);
+        V2 d = normalized(b - a), nrm = perp(d);
+        float len = length(b - a), wmax = 5 * k;
+        auto seg = [&](float t0, float t1) {
+          auto w = [&](float t) { return wmax * (1 - t); };
+          return polygon({a + d * (len * t0) + nrm * w(t0), a + d * (len * t1) + nrm * w(t1), a + d * (len * t1) - nrm * w(t1),
+                          a + d * (len * t0) - nrm * w(t0)});
+        };
+        cv.part(seg(0, 1), Mat::Cloth, st);
+        for (float t : {0.12f, 0.36f, 0.6f}) cv.part(seg(t, t + 0.12f), Mat::Bright, st);
+      } else if (has(n, {"tusk"})) {
+        // A thick ivory crescent in a dark socket of gum.
+        st.bright = hex(0xE6DCC2);
+        st.cloth = hex(0x5A3A30);
+        cv.part(polygon(crescent(Q(14, 84), Q(26, 22), Q(88, 10), Q(58, 56), Q(44, 94))), Mat::Bright, st);
+        cv.part(P({{8, 78}, {46, 88}, {44, 98}, {6, 90}}), Mat::Cloth, st);
+      } else {
+        // A ridged horn, grey-brown, its growth rings across it.
+        st.bright = hex(0x8E806A);
+        std::vector<V2> front = bezier(Q(22, 92), Q(12, 40), Q(72, 8), 16);
+        std::vector<V2> back = bezier(Q(72, 8), Q(40, 48), Q(54, 94), 16);
+        std::vector<V2> pts = front;
+        pts.insert(pts.end(), back.begin() + 1, back.end());
+        cv.part(polygon(pts), Mat::Bright, st);
+        for (int i = 2; i < 14; i += 2) cv.part(stroke({front[i], back[16 - i]}, 2.2f * k), Mat::Rubber, st);
+      }
     } else if (has(n, {"hide"})) {
       // A rolled hide tied with cord.
       st.cloth = hex(0x5A4A3A);
@@ -650,10 +861,23 @@ void draw_equip(Canvas& cv, const Json& e, const std::string& en_name, uint64_t 
     } else if (has(n, {"pelt", "skin"})) {
       st.cloth = hex(0x6A5A48);
       cv.part(P({{20, 20}, {40, 28}, {60, 18}, {82, 26}, {76, 50}, {86, 78}, {60, 72}, {44, 86}, {18, 76}, {26, 50}}), Mat::Cloth, st);
-    } else if (has(n, {"gland", "throat", "heart"})) {
+    } else if (has(n, {"throat"})) {
+      // A windpipe: a ringed tube under a swollen voice box.
+      st.accent = hex(0xA04A44);
+      st.bright = hex(0xE0B0A0);
+      std::vector<V2> pipe = bezier({ox + 50 * k, 30 * k}, {ox + 40 * k, 60 * k}, {ox + 60 * k, 92 * k}, 12);
+      cv.part(stroke(pipe, 18 * k), Mat::Accent, st);
+      for (size_t i = 3; i + 1 < pipe.size(); i += 2) {
+        V2 d = normalized(pipe[i + 1] - pipe[i - 1]);
+        cv.part(stroke({pipe[i] + perp(d) * (9 * k), pipe[i] - perp(d) * (9 * k)}, 2.5f * k), Mat::Bright, st);
+      }
+      cv.part(E(50, 24, 20, 16), Mat::Accent, st);
+    } else if (has(n, {"gland", "heart"})) {
+      // A lumpy sac with glowing spots.
       st.accent = has(n, {"gland"}) ? hex(0x8AA03A) : hex(0x8A3A3A);
-      cv.part(E(50, 54, 30, 24, 0.3f), Mat::Accent, st);
-      cv.part(E(40, 46, 10, 8), Mat::Glow, st);
+      st.glow = hex(0xE0FF80);
+      cv.part(C(40, 58, 24).add(C(62, 50, 20)).add(C(54, 72, 16)), Mat::Accent, st);
+      for (V2 spot : {V2{36, 52}, V2{62, 46}, V2{52, 70}}) cv.part(C(spot.x, spot.y, 4.5f), Mat::Glow, st);
     } else if (has(n, {"jaw"})) {
       st.bright = hex(0xE0D6BC);
       Path jaw = with_hole(E(50, 58, 38, 28), E(50, 44, 28, 20));
@@ -677,7 +901,7 @@ void draw_equip(Canvas& cv, const Json& e, const std::string& en_name, uint64_t 
 
 // ---------------------------------------------------------------- artifacts
 
-Image artifact_icon(const Json& a, const std::string& en_name, uint64_t seed) {
+Image artifact_icon(const Json& a, const std::string& en_name, uint64_t seed, int /*variant*/) {
   const int S = kCell;
   Image img(S, S);
   Rng rng(seed);
@@ -789,7 +1013,7 @@ struct Catalogue {
   const char* file_key;  // folder in items/
   const Json* list;
   int text_line;  // line of items.txt with the English names
-  Image (*draw)(const Json&, const std::string&, uint64_t);
+  Image (*draw)(const Json&, const std::string&, uint64_t, int);
 };
 
 }  // namespace
@@ -811,8 +1035,9 @@ void add_item_tasks(const Context& ctx, TaskList& tasks) {
       std::string en = c.text_element("en", "items", static_cast<size_t>(cat.text_line), i);
       if (en.empty()) en = key;
       auto draw = cat.draw;
-      tasks.push_back({name, 0.2f, [item, name, en, draw](const Context& cx, Sink& sink) {
-                         sink.image(name, draw(*item, en, cx.seed ^ fnv1a(name)));
+      int variant = cat.draw == weapon_icon ? gun_variant(*cat.list, i, c, cat.text_line) : 0;
+      tasks.push_back({name, 0.2f, [item, name, en, draw, variant](const Context& cx, Sink& sink) {
+                         sink.image(name, draw(*item, en, cx.seed ^ fnv1a(name), variant));
                        }});
     }
   }

@@ -112,7 +112,8 @@ const std::map<std::string, std::function<Path()>, std::less<>>& table() {
       {"inventory", [] {
          return U({H(R(20, 26, 60, 64, 13), {R(32, 56, 36, 20, 5)}), S(bezier({36, 28}, {38, 8}, {62, 8}, {64, 28}), 7)});
        }},
-      {"heal", [] { return U({R(39, 14, 22, 72, 3), R(14, 39, 72, 22, 3)}); }},
+      // A medical cross cut out of a disc, so that it never reads as the plain plus.
+      {"heal", [] { return H(C(50, 50, 40), {U({R(41, 22, 18, 56, 2), R(22, 41, 56, 18, 2)})}); }},
       {"save", [] { return H(R(15, 15, 70, 70, 7), {R(28, 52, 44, 28, 3), R(34, 15, 28, 20)}); }},
       {"menu", [] { return U({R(18, 22, 64, 11, 4), R(18, 44.5f, 64, 11, 4), R(18, 67, 64, 11, 4)}); }},
       {"journal", [] { return H(R(20, 10, 60, 80, 6), {R(26, 10, 3, 80), R(36, 24, 36, 7), R(36, 38, 36, 6), R(36, 50, 26, 6)}); }},
@@ -185,7 +186,8 @@ const std::map<std::string, std::function<Path()>, std::less<>>& table() {
          return U({p, R(22, 82, 56, 6, 3)});
        }},
       {"contacts", [] { return U({person(36, 56, 1.1f), H(R(56, 10, 38, 28, 8), {C(67, 24, 3.5f), C(75, 24, 3.5f), C(83, 24, 3.5f)}), P({{62, 34}, {58, 46}, {72, 36}})}); }},
-      {"squads", [] { return U({person(27, 52, 0.8f), person(73, 52, 0.8f), person(50, 58, 1.05f)}); }},
+      // Two fighters under a commander's star; population is the plain crowd of three.
+      {"squads", [] { return U({person(30, 62, 0.85f), person(70, 62, 0.85f), star({50, 20}, 5, 15, 6.5f)}); }},
       {"info", [] { return H(C(50, 50, 44), {C(50, 28, 8), R(43, 42, 14, 36, 4)}); }},
       {"clock", [] { return U({ring({50, 50}, 33, 43), R(46.5f, 22, 7, 31, 3), R(46.5f, 46.5f, 26, 7, 3)}); }},
       {"radiation", [] {
