@@ -40,10 +40,13 @@ const RGBA kSkins[] = {hex(0xE0B898), hex(0xC8966E), hex(0xA8744E), hex(0x7A5238
 Image draw_figure(const Look& L, int size, uint64_t seed, bool grain = true) {
   Image img(size, size);
   float k = size / 100.0f;
+  // The figure goes on its own layer so that a back light can outline it: dark kit on a dark
+  // group colour would otherwise melt into the background.
+  Image layer(size, size);
   auto T = [&](const Path& p) { return p.transformed(Affine::scale(k, k)); };
-  auto put = [&](const Path& p, RGBA c) { fill(img, T(p), c); };
+  auto put = [&](const Path& p, RGBA c) { fill(layer, T(p), c); };
   auto shaded = [&](const Path& p, RGBA c) {
-    fill(img, T(p), linear_gradient({20 * k, 30 * k}, shade(c, 1.2f), {80 * k, 100 * k}, shade(c, 0.7f)));
+    fill(layer, T(p), linear_gradient({20 * k, 30 * k}, shade(c, 1.2f), {80 * k, 100 * k}, shade(c, 0.7f)));
   };
   // Background: the group's colour deep in shadow, a lighter halo behind the head.
   fill(img, rect(0, 0, static_cast<float>(size), static_cast<float>(size)),
@@ -104,7 +107,8 @@ Image draw_figure(const Look& L, int size, uint64_t seed, bool grain = true) {
       break;
     case Face::Visor:
       shaded(ellipse({50, 44}, 16, 19), shade(L.cloth_dark, 1.2f));
-      put(rounded_rect(36, 36, 28, 9, 4), L.accent);
+      // Glass tinted with the group colour, light enough to show on the darkest groups.
+      put(rounded_rect(36, 36, 28, 9, 4), mix(L.accent, hex(0xB8C8D0), 0.45f));
       put(rounded_rect(38, 37.5f, 14, 3, 1.5f), hex(0xFFFFFF, 0.5f));
       break;
     case Face::Goggles:
@@ -142,6 +146,9 @@ Image draw_figure(const Look& L, int size, uint64_t seed, bool grain = true) {
   // Rank chevrons on the chest.
   for (int i = 0; i < L.chevrons; ++i)
     put(stroke({{70, 86.0f + i * 5}, {76, 82.0f + i * 5}, {82, 86.0f + i * 5}}, 2.2f, false, false), hex(pal::amber));
+  RGBA rim = mix(L.accent, hex(0xFFF4DC), 0.55f);
+  draw_over(img, alpha_blurred(layer, 3.0f * k, with_alpha(rim, 0.5f)), 0, 0);
+  draw_over(img, layer, 0, 0);
   Image fig = img;
   emboss(fig, 2.5f * k, 0.6f);
   vignette(fig, 0.5f, 0.5f);
