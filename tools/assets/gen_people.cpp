@@ -220,6 +220,13 @@ Look warrior_look(const Json& group, int rank, uint64_t seed) {
   return L;
 }
 
+// The sketch pack draws every figure on one dark screen: a light group colour behind it would
+// otherwise turn into a solid amber disc that swallows the lines.
+Look sketch_look(Look L, bool sketch) {
+  if (sketch) L.bg = hex(0x34342C);
+  return L;
+}
+
 Look npc_look(const Json& npc, const Json& groups, uint64_t seed) {
   Rng rng(seed);
   std::string key = npc.value("key", ""), role = npc.value("role", "");
@@ -370,7 +377,7 @@ void add_people_tasks(const Context& ctx, TaskList& tasks) {
                            // Both packs show the same person, so the look is seeded per group and rank.
                            uint64_t person = cx.seed ^ fnv1a(gp->value("key", "") + std::to_string(rank));
                            bool sketch = pack % 2 == 1;
-                           Image img = draw_figure(warrior_look(*gp, rank, person), kPortrait, person, !sketch);
+                           Image img = draw_figure(sketch_look(warrior_look(*gp, rank, person), sketch), kPortrait, person, !sketch);
                            if (sketch) img = sketch_portrait(img, cx.seed ^ fnv1a(name));
                            sink.image(name, img, false);
                          }});
@@ -386,7 +393,7 @@ void add_people_tasks(const Context& ctx, TaskList& tasks) {
                        Rng rng(person);
                        Json g = {{"key", "extra"}, {"colour", "#8FA1B3"}};
                        bool sketch = name.find("/p1/") != std::string::npos;
-                       Image img = draw_figure(warrior_look(g, rng.irange(0, 4), person), kPortrait, person, !sketch);
+                       Image img = draw_figure(sketch_look(warrior_look(g, rng.irange(0, 4), person), sketch), kPortrait, person, !sketch);
                        if (sketch) img = sketch_portrait(img, person);
                        sink.image(name, img, false);
                      }});
