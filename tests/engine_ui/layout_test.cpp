@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "harness/harness.h"
 #include "platform/render/draw_builder.h"
 #include "platform/ui/widgets.h"
@@ -13,8 +15,10 @@ struct Window {
   int w, h;
 };
 
-// 16:9, 21:9, 4:3, and 16:9 at twice the pixel density.
-const Window kWindows[] = {{"16:9", 1600, 900}, {"21:9", 2100, 900}, {"4:3", 1200, 900}, {"16:9 hi-dpi", 3200, 1800}};
+// 16:9, 21:9, 4:3, 16:9 at twice the pixel density, a wide low one and a tall narrow one.
+const Window kWindows[] = {{"16:9", 1600, 900},         {"21:9", 2100, 900},      {"4:3", 1200, 900},
+                           {"16:9 hi-dpi", 3200, 1800}, {"wide low", 1600, 600}, {"narrow", 1000, 750},
+                           {"portrait", 600, 1000}};
 
 TEST(Anchoring, CornerEdgeAndCentrePanelsFitEveryWindow) {
   for (const Window& win : kWindows) {
@@ -24,9 +28,13 @@ TEST(Anchoring, CornerEdgeAndCentrePanelsFitEveryWindow) {
     e.screen_width = win.w;
     e.screen_height = win.h;
     Ui& ui = e.ui();
-    const float s = static_cast<float>(win.h) / 450.0f;
+    // The largest scale at which the whole 800 x 450 reference canvas fits.
+    const float s = std::min(static_cast<float>(win.h) / 450.0f, static_cast<float>(win.w) / 800.0f);
     EXPECT_FLOAT_EQ(ui.scale(), s);
     EXPECT_FLOAT_EQ(ui.canvas_size().x, static_cast<float>(win.w) / s);
+    EXPECT_FLOAT_EQ(ui.canvas_size().y, static_cast<float>(win.h) / s);
+    EXPECT_GE(ui.canvas_size().x, 800.0f - 1e-3f);
+    EXPECT_GE(ui.canvas_size().y, 450.0f - 1e-3f);
 
     GameObject* canvas = ui.canvas();
     ui::make_image(canvas, "TopRight");
@@ -41,23 +49,32 @@ TEST(Anchoring, CornerEdgeAndCentrePanelsFitEveryWindow) {
     GameObject* centre = &ui::make_image(canvas, "Centre")->gameObject();
     ui::rect(centre)->sizeDelta = {300, 200};
     ui::rect(centre)->anchoredPosition = {0, 25};
+    GameObject* full = &ui::make_image(canvas, "FullPanel")->gameObject();
+    ui::rect(full)->sizeDelta = {790, 440};  // laid out for the reference canvas
 
     const float W = static_cast<float>(win.w), H = static_cast<float>(win.h);
+    constexpr float kPixel = 1.0f;  // edges snap to whole pixels
     const Rect tr = *ui.screen_rect(corner);
-    EXPECT_FLOAT_EQ(tr.x + tr.w, W - 10 * s);
-    EXPECT_FLOAT_EQ(tr.y, 10 * s);
-    EXPECT_FLOAT_EQ(tr.w, 200 * s);
-    EXPECT_FLOAT_EQ(tr.h, 100 * s);
+    EXPECT_NEAR(tr.x + tr.w, W - 10 * s, kPixel);
+    EXPECT_NEAR(tr.y, 10 * s, kPixel);
+    EXPECT_NEAR(tr.w, 200 * s, kPixel);
+    EXPECT_NEAR(tr.h, 100 * s, kPixel);
 
     const Rect b = *ui.screen_rect(bottom);
-    EXPECT_FLOAT_EQ(b.x, 20 * s);
-    EXPECT_FLOAT_EQ(b.x + b.w, W - 20 * s);
-    EXPECT_FLOAT_EQ(b.y + b.h, H);
-    EXPECT_FLOAT_EQ(b.h, 30 * s);
+    EXPECT_NEAR(b.x, 20 * s, kPixel);
+    EXPECT_NEAR(b.x + b.w, W - 20 * s, kPixel);
+    EXPECT_NEAR(b.y + b.h, H, kPixel);
+    EXPECT_NEAR(b.h, 30 * s, kPixel);
 
     const Rect c = *ui.screen_rect(centre);
-    EXPECT_FLOAT_EQ(c.center().x, W / 2);
-    EXPECT_FLOAT_EQ(c.center().y, H / 2 - 25 * s);  // up on the canvas is up on screen
+    EXPECT_NEAR(c.center().x, W / 2, kPixel);
+    EXPECT_NEAR(c.center().y, H / 2 - 25 * s, kPixel);  // up on the canvas is up on screen
+
+    const Rect f = *ui.screen_rect(full);
+    EXPECT_GE(f.x, 0);
+    EXPECT_GE(f.y, 0);
+    EXPECT_LE(f.x + f.w, W);
+    EXPECT_LE(f.y + f.h, H);
   }
 }
 

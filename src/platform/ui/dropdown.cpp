@@ -115,7 +115,7 @@ void Dropdown::Show() {
   const float full = itemHeight * static_cast<float>(options.size());
   const float h = std::min(full, maxListHeight);
   // Below the drop-down when it fits, else above it.
-  const float top = own->min.y - h >= 0 ? own->min.y : std::min(own->max.y + h, Ui::kReferenceHeight);
+  const float top = own->min.y - h >= 0 ? own->min.y : std::min(own->max.y + h, ui.canvas_size().y);
   GameObject* panel = ui::create(root, "List");
   auto* prt = ui::rect(panel);
   prt->anchorMin = prt->anchorMax = {0, 0};

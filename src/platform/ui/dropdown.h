@@ -33,7 +33,7 @@ class Dropdown : public Selectable {
   float itemFontSize = 11;
   std::string listSprite;
   std::string itemSprite;
-  Color listColor{0.12f, 0.13f, 0.11f, 0.96f};
+  Color listColor{0.12f, 0.13f, 0.11f, 1.0f};  // opaque: the fields below must not show through
   Color itemColor{1, 1, 1, 0};
   Color selectedItemColor{1, 1, 1, 0.12f};
   Color itemTextColor{1, 1, 1, 1};

@@ -30,10 +30,18 @@ bool clips_children(const GameObject* o) { return has_enabled<RectMask>(o); }
 Ui::Ui(Engine& engine) : engine_(engine), measurer_(std::make_unique<ApproxTextMeasurer>()) {}
 Ui::~Ui() = default;
 
-float Ui::scale() const { return static_cast<float>(std::max(1, engine_.screen_height)) / kReferenceHeight; }
+float Ui::scale() const {
+  // The whole reference canvas always fits: a window wider than it gets more canvas width, a
+  // narrower one more canvas height, so a panel laid out for 800 x 450 is never cut off.
+  const float w = static_cast<float>(std::max(1, engine_.screen_width));
+  const float h = static_cast<float>(std::max(1, engine_.screen_height));
+  return std::min(h / kReferenceHeight, w / kReferenceWidth);
+}
 
 Vec2 Ui::canvas_size() const {
-  return {static_cast<float>(std::max(1, engine_.screen_width)) / scale(), kReferenceHeight};
+  const float s = scale();
+  return {static_cast<float>(std::max(1, engine_.screen_width)) / s,
+          static_cast<float>(std::max(1, engine_.screen_height)) / s};
 }
 
 Vec2 Ui::screen_to_canvas(Vec2 p) const {

@@ -60,8 +60,10 @@ class Ui : public Service {
   ~Ui() override;
   Engine& engine() const { return engine_; }
 
-  float scale() const;                 // pixels per canvas unit: screen height / 450
-  Vec2 canvas_size() const;            // (screen width / scale, 450)
+  // Pixels per canvas unit: the largest scale at which 800 x 450 fits the window.
+  float scale() const;
+  // At least 800 x 450: (screen width, screen height) / scale.
+  Vec2 canvas_size() const;
   Vec2 screen_to_canvas(Vec2 pixels) const;
   Vec2 canvas_to_screen(Vec2 canvas) const;
   Rect to_screen(const Box& box) const;  // pixels, y down
