@@ -24,10 +24,6 @@ namespace platform::sdl {
 
 namespace {
 
-constexpr int kMinWidth = 480;
-constexpr int kMinHeight = 270;
-constexpr int kMaxSize = 16384;
-
 bool g_running = false;
 std::vector<std::filesystem::path> g_screenshots;
 
@@ -65,39 +61,66 @@ std::filesystem::path next_screenshot_file(Engine& engine) {
   return file;
 }
 
+bool is_fullscreen(SDL_Window* window) { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+// Once the window manager has framed the window, its frame counts too: shrinks a window whose
+// frame reaches past the usable area and centres it. False while the frame is not known yet.
+bool fit_frame_to_display(SDL_Window* window) {
+  if (is_fullscreen(window)) return true;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0 || top + left + bottom + right <= 0)
+    return false;
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return true;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  const int fit_w = std::max(WindowSizeMemory::kMinWidth, std::min(w, usable.w - left - right));
+  const int fit_h = std::max(WindowSizeMemory::kMinHeight, std::min(h, usable.h - top - bottom));
+  if (fit_w < w || fit_h < h) {
+    SDL_SetWindowSize(window, fit_w, fit_h);
+    // Positions are the client area's; centre the whole frame.
+    SDL_SetWindowPosition(window, usable.x + left + std::max(0, (usable.w - left - right - fit_w) / 2),
+                          usable.y + top + std::max(0, (usable.h - top - bottom - fit_h) / 2));
+  }
+  return true;
+}
+
 double seconds_now() {
   return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-struct WindowSize {
-  int width, height;
-  bool fullscreen;
-};
-
-WindowSize remembered_size(Prefs& prefs, const WindowOptions& options) {
-  WindowSize size{options.width, options.height, prefs.GetInt(kPrefFullscreen) == 1};
-  if (prefs.HasKey(kPrefWindowWidth) && prefs.HasKey(kPrefWindowHeight)) {
-    size.width = prefs.GetInt(kPrefWindowWidth);
-    size.height = prefs.GetInt(kPrefWindowHeight);
-  }
-  size.width = std::clamp(size.width, kMinWidth, kMaxSize);
-  size.height = std::clamp(size.height, kMinHeight, kMaxSize);
-  return size;
-}
-
-void remember_size(Prefs& prefs, SDL_Window* window) {
-  const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-  if (prefs.GetInt(kPrefFullscreen) != (fullscreen ? 1 : 0)) prefs.SetInt(kPrefFullscreen, fullscreen ? 1 : 0);
-  // A fullscreen window's size is the screen's; the windowed size stays as it was.
-  if (fullscreen) return;
-  int w = 0, h = 0;
-  SDL_GetWindowSize(window, &w, &h);
-  if (w <= 0 || h <= 0) return;
-  if (!prefs.HasKey(kPrefWindowWidth) || prefs.GetInt(kPrefWindowWidth) != w) prefs.SetInt(kPrefWindowWidth, w);
-  if (!prefs.HasKey(kPrefWindowHeight) || prefs.GetInt(kPrefWindowHeight) != h) prefs.SetInt(kPrefWindowHeight, h);
-}
-
 }  // namespace
+
+WindowSizeMemory::WindowSizeMemory(Prefs& prefs, int first_width, int first_height)
+    : width_(first_width), height_(first_height), fullscreen_(prefs.GetInt(kPrefFullscreen) == 1) {
+  if (prefs.HasKey(kPrefWindowWidth) && prefs.HasKey(kPrefWindowHeight)) {
+    width_ = prefs.GetInt(kPrefWindowWidth);
+    height_ = prefs.GetInt(kPrefWindowHeight);
+  }
+  width_ = std::clamp(width_, kMinWidth, kMaxSize);
+  height_ = std::clamp(height_, kMinHeight, kMaxSize);
+}
+
+void WindowSizeMemory::fit_to_display(int usable_width, int usable_height) {
+  if (usable_width <= 0 || usable_height <= 0) return;
+  width_ = std::max(kMinWidth, std::min(width_, usable_width));
+  height_ = std::max(kMinHeight, std::min(height_, usable_height));
+}
+
+void WindowSizeMemory::window_resized(int width, int height, bool fullscreen) {
+  // A fullscreen window's size is the screen's, not the player's choice.
+  if (fullscreen || width <= 0 || height <= 0) return;
+  width_ = std::clamp(width, kMinWidth, kMaxSize);
+  height_ = std::clamp(height, kMinHeight, kMaxSize);
+}
+
+void WindowSizeMemory::store(Prefs& prefs, bool fullscreen) const {
+  if (prefs.GetInt(kPrefFullscreen) != (fullscreen ? 1 : 0)) prefs.SetInt(kPrefFullscreen, fullscreen ? 1 : 0);
+  if (!prefs.HasKey(kPrefWindowWidth) || prefs.GetInt(kPrefWindowWidth) != width_) prefs.SetInt(kPrefWindowWidth, width_);
+  if (!prefs.HasKey(kPrefWindowHeight) || prefs.GetInt(kPrefWindowHeight) != height_)
+    prefs.SetInt(kPrefWindowHeight, height_);
+}
 
 void take_screenshot(std::filesystem::path file) {
   if (g_running) g_screenshots.push_back(std::move(file));
@@ -111,11 +134,12 @@ int run_window(Engine& engine, const WindowOptions& options) {
   if (options.audio) install_sdl_audio(engine);
 
   Prefs& prefs = engine.prefs();
-  const WindowSize size = remembered_size(prefs, options);
+  WindowSizeMemory size(prefs, options.width, options.height);
+  if (SDL_Rect usable{}; SDL_GetDisplayUsableBounds(0, &usable) == 0) size.fit_to_display(usable.w, usable.h);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (size.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (size.fullscreen()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        size.width, size.height, flags);
+                                        size.width(), size.height(), flags);
   SDL_Renderer* renderer = window ? create_renderer(window) : nullptr;
   if (!renderer) {
     log::warn(std::string("no window: ") + SDL_GetError());
@@ -123,7 +147,7 @@ int run_window(Engine& engine, const WindowOptions& options) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return 1;
   }
-  SDL_SetWindowMinimumSize(window, kMinWidth, kMinHeight);
+  SDL_SetWindowMinimumSize(window, WindowSizeMemory::kMinWidth, WindowSizeMemory::kMinHeight);
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer, &info);
   log::info(std::string("renderer: ") + (info.name ? info.name : "?") + ", audio: " + std::string(engine.audio().backend_name()));
@@ -151,10 +175,17 @@ int run_window(Engine& engine, const WindowOptions& options) {
     double last = seconds_now();
     double deadline = last;
     std::vector<InputEvent> translated;
+    // Without a window manager there is no frame to wait for; give up after a second.
+    int frames_to_fit_frame = 60;
     while (running) {
+      if (frames_to_fit_frame > 0) frames_to_fit_frame = fit_frame_to_display(window) ? 0 : frames_to_fit_frame - 1;
       SDL_Event ev;
       while (SDL_PollEvent(&ev)) {
-        if (ev.type == SDL_WINDOWEVENT) events.set_geometry_from(window);
+        if (ev.type == SDL_WINDOWEVENT) {
+          events.set_geometry_from(window);
+          if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            size.window_resized(ev.window.data1, ev.window.data2, is_fullscreen(window));
+        }
         const bool repeat = (ev.type == SDL_KEYDOWN) && ev.key.repeat;
         translated.clear();
         events.translate(ev, translated);
@@ -162,8 +193,7 @@ int run_window(Engine& engine, const WindowOptions& options) {
           if (std::holds_alternative<QuitRequested>(e)) running = false;
           if (const auto* k = std::get_if<KeyDown>(&e); k && !repeat) {
             if (k->key == Key::F11) {
-              const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-              SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+              SDL_SetWindowFullscreen(window, is_fullscreen(window) ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
             } else if (k->key == Key::F12) {
               g_screenshots.push_back(next_screenshot_file(engine));
             }
@@ -206,7 +236,7 @@ int run_window(Engine& engine, const WindowOptions& options) {
       else if (deadline > after) SDL_Delay(static_cast<Uint32>((deadline - after) * 1000.0));
     }
     g_running = false;
-    remember_size(prefs, window);
+    size.store(prefs, is_fullscreen(window));
     // Both refer to the renderer's fonts and textures, which go now.
     ui.set_text_measurer(nullptr);
     ui.set_sprite_size_provider(nullptr);
