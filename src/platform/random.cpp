@@ -1,5 +1,7 @@
 #include "platform/random.h"
 
+#include <algorithm>
+
 namespace platform {
 
 int Random::Range(int min, int max) {
@@ -19,7 +21,8 @@ float Random::value() {
 
 float Random::Range(float min, float max) {
   if (max <= min) return min;
-  return min + (max - min) * value();
+  // The width is rounded, so min + width can land just past max.
+  return std::min(max, min + (max - min) * value());
 }
 
 namespace {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
+#include <utility>
 
 #include "platform/random.h"
 
@@ -39,6 +41,26 @@ TEST(Random, FloatsStayInsideAndSeedsRepeat) {
     differs |= c.value() != v;
   }
   EXPECT_TRUE(differs);
+}
+
+// The generator's extremes: every bit clear, then every bit set.
+struct Fixed : platform::Random {
+  uint64_t bits;
+  explicit Fixed(uint64_t b) : bits(b) {}
+  uint64_t next_u64() override { return bits; }
+};
+
+TEST(Random, FloatRangesNeverPassTheirEnds) {
+  Fixed low(0), high(UINT64_MAX);
+  EXPECT_EQ(low.value(), 0.0f);
+  EXPECT_EQ(high.value(), 1.0f);
+  // Ranges whose width rounds up, so that min + width * 1 lands past max.
+  const std::pair<float, float> ranges[] = {{-380.962189f, 215.877869f}, {0.1f, 0.7f}, {-10.0f, 9.0f}, {-0.3f, 0.2f}};
+  for (auto [min, max] : ranges) {
+    EXPECT_EQ(low.Range(min, max), min) << min << ".." << max;
+    EXPECT_LE(high.Range(min, max), max) << min << ".." << max;
+    EXPECT_NEAR(high.Range(min, max), max, 1e-4f * (max - min)) << min << ".." << max;
+  }
 }
 
 TEST(Random, ExtremeRangeDoesNotOverflow) {
