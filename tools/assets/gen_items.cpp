@@ -348,7 +348,7 @@ class GunDrawer {
         put(box(0.6f, hv + 0.02f, fore_end, 0.46f, 0.03f), furniture);
         for (int i = 0; i < 4; ++i) put(box(0.64f + i * 0.045f, 0.34f, 0.665f + i * 0.045f, 0.38f), Mat::Rubber);
         barrel(fore_end, 0.98f, 0.34f, heavy ? 0.09f : 0.06f, true);
-        stock(0.0f, 0.27f, hv + 0.02f, 0.66f, variant % 2, furniture);
+        stock(0.0f, 0.27f, hv + 0.02f, 0.66f, battle ? variant % 2 : variant % 3, furniture);
         pistol_grip(0.31f, 0.47f, 0.38f, furniture == Mat::Wood ? Mat::Wood : Mat::Polymer);
         trigger_guard(0.39f, 0.54f);
         if (battle) {
@@ -542,18 +542,46 @@ Image armour_icon(const Json& a, const std::string& en_name, uint64_t seed, int 
     return polygon(v);
   };
   auto B = [&](float x, float y, float w, float h, float r) { return rounded_rect(x * sx, y * sy, w * sx, h * sy, r * sx); };
-  float sh = bulky ? 10 : 16;  // shoulder inset
-  // Torso (and sleeves unless it is a vest).
-  float bottom = long_coat ? 150 : (vest ? 112 : 118);
-  cv.part(P({{sh, 40}, {38, 30}, {62, 30}, {100 - sh, 40}, {92 - sh * 0.3f, bottom}, {8 + sh * 0.3f, bottom}}), Mat::Cloth, st);
+  // The cut gives every suit its own outline, so that two suits differ in shape and not only in
+  // colour: how wide it sits, where its hem and cuffs end, how its legs flare.
+  bool padded = has(n, {"padded", "quilt"}), overalls = has(n, {"scrap", "overall"});
+  bool slim = has(n, {"syndicate"}), cuirass = has(n, {"hour", "cuirass"});
+  float sh = bulky ? 10 : padded ? 8 : slim ? 21 : 16;  // shoulder inset
+  float bottom = long_coat ? 150 : hood ? 128 : padded ? 106 : (vest ? (has(n, {"composite"}) ? 102 : 112) : 118);
+  float waist = cuirass ? 14 : 0;                       // how much the hem draws in
+  float cuff = overalls ? 80 : padded ? 104 : 112;        // where the sleeves end
+  bool baggy = has(n, {"nbc", "chem"});
+  float flare = overalls || bulky || baggy ? 7 : slim ? -4 : 0;  // trouser legs wider or narrower at the foot
+  cv.part(P({{sh, 40}, {38, 30}, {62, 30}, {100 - sh, 40}, {92 - sh * 0.3f - waist, bottom}, {8 + sh * 0.3f + waist, bottom}}), Mat::Cloth, st);
+  if (hood) {
+    // A ragged poncho hem below the coat.
+    std::vector<V2> rag;
+    for (int i = 0; i <= 8; ++i) rag.push_back({(2 + i * 12) * sx, (i % 2 ? bottom + 10 : bottom - 2) * sy});
+    rag.push_back({98 * sx, (bottom - 40) * sy});
+    rag.push_back({2 * sx, (bottom - 40) * sy});
+    cv.part(polygon(rag), Mat::Cloth, st);
+  }
   if (!vest) {
-    cv.part(P({{sh, 40}, {4, 60}, {2, 112}, {14, 114}, {20, 66}}), Mat::Cloth, st);
-    cv.part(P({{100 - sh, 40}, {96, 60}, {98, 112}, {86, 114}, {80, 66}}), Mat::Cloth, st);
+    float out = padded || baggy ? 0 : 4, in = padded || baggy ? 24 : 20;
+    cv.part(P({{sh, 40}, {out, 60}, {out - 2, cuff}, {14, cuff + 2}, {in, 66}}), Mat::Cloth, st);
+    cv.part(P({{100 - sh, 40}, {100 - out, 60}, {102 - out, cuff}, {86, cuff + 2}, {100 - in, 66}}), Mat::Cloth, st);
+    if (cuff < 100) {
+      // Rolled-up sleeves: bare forearms below.
+      st.bright = hex(0xC8966E);
+      cv.part(P({{4, cuff}, {14, cuff}, {16, 110}, {6, 110}}).add(P({{86, cuff}, {96, cuff}, {94, 110}, {84, 110}})), Mat::Bright, st);
+    }
   }
   if (!vest && !long_coat) {
     // Trousers for the full suits.
-    cv.part(P({{14, 116}, {48, 116}, {46, 158}, {24, 158}}), Mat::Olive, st);
-    cv.part(P({{52, 116}, {86, 116}, {76, 158}, {54, 158}}), Mat::Olive, st);
+    cv.part(P({{14, 116}, {48, 116}, {46, 158}, {24 - flare, 158}}), Mat::Olive, st);
+    cv.part(P({{52, 116}, {86, 116}, {76 + flare, 158}, {54, 158}}), Mat::Olive, st);
+  }
+  if (slim) cv.part(B(22, 130, 20, 12, 4).add(B(58, 130, 20, 12, 4)), Mat::Rubber, st);  // knee pads
+  if (has(n, {"composite"})) cv.part(B(0, 88, 16, 20, 3).add(B(84, 88, 16, 20, 3)), Mat::Olive, st);  // hip pouches
+  if (cuirass) {
+    // Round pauldrons and a skirt of plates.
+    cv.part(circle({16 * sx, 42 * sy}, 13 * sx).add(circle({84 * sx, 42 * sy}, 13 * sx)), Mat::Metal, st);
+    for (int i = 0; i < 3; ++i) cv.part(B(27.0f + i * 16, bottom - 4, 14, 22, 2), Mat::Metal, st);
   }
   if (stitched) {
     // Quilted flak: a high collar and rows of stitched pockets instead of a plate.
@@ -574,22 +602,22 @@ Image armour_icon(const Json& a, const std::string& en_name, uint64_t seed, int 
   if (frame) {
     // An exoskeleton: struts along arms and legs, a hip ring and a back plate over the shoulders.
     for (float x : {6.0f, 91.0f}) cv.part(B(x, 44, 4, 66, 2), Mat::Bright, st);
-    for (float x : {20.0f, 76.0f}) cv.part(B(x, 112, 4, 46, 2), Mat::Bright, st);
+    for (float x : {6.0f, 90.0f}) cv.part(B(x, 112, 4, 46, 2), Mat::Bright, st);
     cv.part(B(10, 108, 80, 7, 3), Mat::Metal, st);
     cv.part(B(18, 32, 64, 8, 3), Mat::Metal, st);
-    for (V2 joint : {V2{8, 76}, V2{93, 76}, V2{22, 134}, V2{78, 134}}) cv.part(circle({joint.x * sx, joint.y * sy}, 4 * sx), Mat::Metal, st);
+    for (V2 joint : {V2{8, 76}, V2{93, 76}, V2{8, 134}, V2{92, 134}}) cv.part(circle({joint.x * sx, joint.y * sy}, 4 * sx), Mat::Metal, st);
   }
-  if (has(n, {"padded", "quilt"}))
+  if (padded)
     for (int i = 0; i < 6; ++i) cv.part(B(20, 46.0f + i * 11, 60, 1.6f, 0.5f), Mat::Rubber, st);
   if (long_coat) {
     cv.part(B(48.5f, 40, 3, 108, 1), Mat::Rubber, st);
     for (int i = 0; i < 4; ++i) cv.part(circle({(44) * sx, (52.0f + i * 18) * sy}, 2.2f * sx), Mat::Bright, st);
   }
-  if (has(n, {"scrap", "overall"})) {
+  if (overalls) {
     cv.part(B(30, 64, 16, 14, 1), Mat::Accent, st);
     cv.part(B(58, 86, 14, 12, 1), Mat::Olive, st);
   }
-  if (has(n, {"hour", "cuirass"})) {
+  if (cuirass) {
     cv.part(P({{30, 44}, {70, 44}, {66, 92}, {50, 100}, {34, 92}}), Mat::Metal, st);
     cv.part(circle({50 * sx, 64 * sy}, 7 * sx), Mat::Accent, st);
   }
@@ -602,10 +630,37 @@ Image armour_icon(const Json& a, const std::string& en_name, uint64_t seed, int 
   }
   // Collar, hood or helmet.
   if (helmet) {
-    cv.part(ellipse({50 * sx, 20 * sy}, 17 * sx, 17 * sy), bulky ? Mat::Metal : Mat::Cloth, st);
-    if (bulky) cv.part(B(36, 17, 28, 4, 2), Mat::Glow, st);  // a visor slit, not a face plate
-    else cv.part(B(37, 14, 26, 10, 5), has(n, {"nbc"}) ? Mat::Rubber : Mat::Glass, st);
-    if (has(n, {"nbc", "lab"})) cv.part(circle({50 * sx, 31 * sy}, 5 * sx), Mat::Rubber, st);
+    bool lab = has(n, {"lab", "sealed"}), nbc = has(n, {"nbc"});
+    if (lab) {
+      // A sealed suit: a big bubble helmet and air bottles behind both shoulders.
+      cv.part(B(2, 14, 14, 36, 6).add(B(84, 14, 14, 36, 6)), Mat::Metal, st);
+      cv.part(ellipse({50 * sx, 19 * sy}, 23 * sx, 19 * sy), Mat::Cloth, st);
+      cv.part(B(33, 10, 34, 16, 7), Mat::Glass, st);
+    } else if (nbc) {
+      // A rubber hood with the filter canister hanging off the chin.
+      cv.part(P({{30, 36}, {32, 12}, {50, 2}, {68, 12}, {70, 36}}), Mat::Cloth, st);
+      cv.part(B(37, 14, 26, 10, 5), Mat::Rubber, st);
+      cv.part(ellipse({62 * sx, 34 * sy}, 9 * sx, 7 * sy, 0.6f), Mat::Metal, st);
+    } else {
+      if (frame) cv.part(B(20, 6, 8, 30, 3).add(B(72, 6, 8, 30, 3)), Mat::Metal, st);  // power packs over the shoulders
+      if (has(n, {"expedition"})) {
+        // A tall pack over one shoulder with a bedroll on top.
+        cv.part(B(62, 8, 30, 40, 6), Mat::Olive, st);
+        cv.part(ellipse({77 * sx, 8 * sy}, 17 * sx, 6 * sy), Mat::Rubber, st);
+      }
+      cv.part(ellipse({50 * sx, 20 * sy}, 17 * sx, 17 * sy), bulky ? Mat::Metal : Mat::Cloth, st);
+      if (bulky) cv.part(B(36, 17, 28, 4, 2), Mat::Glow, st);  // a visor slit, not a face plate
+      else cv.part(B(37, 14, 26, 10, 5), Mat::Glass, st);
+    }
+  } else if (has(n, {"warden", "uniform"})) {
+    // A peaked cap over the collar.
+    cv.part(P({{38, 30}, {50, 42}, {62, 30}, {58, 26}, {50, 34}, {42, 26}}), Mat::Olive, st);
+    cv.part(ellipse({50 * sx, 16 * sy}, 16 * sx, 8 * sy), Mat::Cloth, st);
+    cv.part(P({{34, 20}, {66, 20}, {72, 26}, {28, 26}}), Mat::Rubber, st);
+  } else if (slim) {
+    // A balaclava over the collar.
+    cv.part(ellipse({50 * sx, 20 * sy}, 12 * sx, 15 * sy), Mat::Rubber, st);
+    cv.part(B(42, 16, 16, 5, 2), Mat::Olive, st);
   } else if (hood) {
     cv.part(P({{32, 34}, {36, 10}, {50, 4}, {64, 10}, {68, 34}, {58, 28}, {42, 28}}), Mat::Cloth, st);
   } else {
@@ -929,7 +984,7 @@ Image artifact_icon(const Json& a, const std::string& en_name, uint64_t seed, in
   draw_over(img, halo, 0, 0);
   Image body(S, S);
   auto paint = [&](const Path& p, RGBA col) { fill(body, p, radial_gradient(c + V2{-10 * k, -12 * k}, 42 * k, shade(col, 1.4f), shade(col, 0.55f))); };
-  if (has(n, {"ring"})) paint(ring(c, 16 * k, 30 * k), core);
+  if (has(n, {"ring"}) && !has(n, {"spring"})) paint(ring(c, 16 * k, 30 * k), core);
   else if (has(n, {"thorn", "spik"})) paint(star(c, 14, 36 * k, 16 * k), core);
   else if (has(n, {"heart"}) && has(n, {"crown"})) {
     for (int i = 0; i < 5; ++i) {
@@ -977,8 +1032,12 @@ Image artifact_icon(const Json& a, const std::string& en_name, uint64_t seed, in
     paint(star(c, 16, 40 * k, 24 * k, rng.range(0, 1)), core);
     paint(circle(c, 22 * k), hex(0xFFF0B0));
   } else if (has(n, {"spring", "well"})) {
-    paint(circle(c, 30 * k), core);
-    for (int i = 0; i < 3; ++i) fill(body, arc_band(c, (8 + i * 8) * k, (11 + i * 8) * k, i * 1.7f, i * 1.7f + 3.6f), hex(0xFFFFFF, 0.5f));
+    // A core with its spray of drops around it.
+    paint(circle(c, 15 * k), core);
+    for (int i = 0; i < 6; ++i) {
+      float a = i * kPi / 3 + 0.3f;
+      paint(circle(c + V2{std::cos(a), std::sin(a)} * (28 * k), 8 * k), core);
+    }
   } else if (has(n, {"cinder", "ember", "stone", "blood", "pebble"})) {
     std::vector<V2> pts;
     int m = 9;
@@ -993,8 +1052,9 @@ Image artifact_icon(const Json& a, const std::string& en_name, uint64_t seed, in
         fill(body, stroke({p, p + V2{rng.range(-10, 10) * k, rng.range(-10, 10) * k}}, 2 * k), hex(0xFFF0A0, 0.9f));
       }
   } else if (has(n, {"lumen", "light"})) {
-    paint(circle(c, 26 * k), hex(0xFFFFF0));
-    fill(body, ring(c, 26 * k, 30 * k), hex(hue, 0.8f));
+    // A four-pointed spark of light around a white core.
+    paint(star(c, 4, 42 * k, 11 * k, kPi / 4), hex(hue));
+    paint(circle(c, 14 * k), hex(0xFFFFF0));
   } else {
     int form = rng.irange(0, 3);
     if (form == 0) paint(circle(c, 30 * k), core);
