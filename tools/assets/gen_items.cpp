@@ -573,8 +573,9 @@ Image armour_icon(const Json& a, const std::string& en_name, uint64_t seed, int 
   }
   if (!vest && !long_coat) {
     // Trousers for the full suits.
-    cv.part(P({{14, 116}, {48, 116}, {46, 158}, {24 - flare, 158}}), Mat::Olive, st);
-    cv.part(P({{52, 116}, {86, 116}, {76 + flare, 158}, {54, 158}}), Mat::Olive, st);
+    float top = std::min(116.0f, bottom - 4);  // a short jacket still meets its trousers
+    cv.part(P({{14, top}, {48, top}, {46, 158}, {24 - flare, 158}}), Mat::Olive, st);
+    cv.part(P({{52, top}, {86, top}, {76 + flare, 158}, {54, 158}}), Mat::Olive, st);
   }
   if (slim) cv.part(B(22, 130, 20, 12, 4).add(B(58, 130, 20, 12, 4)), Mat::Rubber, st);  // knee pads
   if (has(n, {"composite"})) cv.part(B(0, 88, 16, 20, 3).add(B(84, 88, 16, 20, 3)), Mat::Olive, st);  // hip pouches
