@@ -18,7 +18,6 @@
 #include "units/squade.h"
 #include "units/warrior.h"
 #include "world/groups.h"
-#include "world/items.h"
 #include "world/loader.h"
 #include "world/local.h"
 
@@ -64,30 +63,6 @@ AssetKey rank_icon(const Groups_Scripts* group, int rank, int pack) {
   const std::vector<AssetKey>& icons = group->ArrayWarrior[static_cast<size_t>(rank)].ArrayIcon;
   if (pack >= 0 && pack < static_cast<int>(icons.size())) return icons[static_cast<size_t>(pack)];
   return icons.empty() ? AssetKey() : icons.front();
-}
-
-// The effects of the container and of the dose are components, not data: a restored squad gets
-// them back from what it carries, as the inventory panel would make them, so that its artifacts
-// and its radiation sickness act at once and not only after the panel is next opened.
-void restore_squad_effects(Squade_Scripts& squad) {
-  if (const Items* items = Loader::itmc) {
-    int arm = 0, res = 0, weapon = 0, mutant = 0, rad = 0, hel = 0, hun = 0;
-    bool carried = false;
-    for (int id : squad.ArtArray) {
-      if (id == kNone || !items->exists(kTagArt, id)) continue;
-      const Artifact_Class& a = items->all_artifact[static_cast<size_t>(id)];
-      arm += a.Arm_added_removed;
-      res += a.Res_added_removed;
-      weapon += a.WeaponDamage_Aded;
-      mutant += a.Mut_armore_added;
-      rad += a.Rad_added_removed;
-      hel += a.Hel_added;
-      hun += a.Hun_added_removed;
-      carried = true;
-    }
-    if (carried) squad.AddedArtEffectToWarriors(arm, res, weapon, mutant, rad, hel, hun);
-  }
-  squad.checkToRad();
 }
 
 // The scene may hand a group its base before the start-up has derived BaseLocal from the locals.
@@ -167,6 +142,20 @@ void restore_sector_state(Loader& loader, MainScript& msc, const SectorSvcls& s)
   }
 }
 
+// The perk levels carry the same names in the save record and the main controller; one list
+// serves both directions, so a perk cannot be saved without being restored.
+template <typename From, typename To>
+void copy_upgrades(const From& from, To& to) {
+  to.up_arhunt = from.up_arhunt;
+  to.up_art_price = from.up_art_price;
+  to.up_attacking = from.up_attacking;
+  to.up_capturing = from.up_capturing;
+  to.up_defence_tactic = from.up_defence_tactic;
+  to.up_loot_chance = from.up_loot_chance;
+  to.up_muthunt = from.up_muthunt;
+  to.up_sale_percent = from.up_sale_percent;
+}
+
 Squade_SectorSvcls squad_entry(const Squade_Scripts& sq) {
   Squade_SectorSvcls out;
   out.Inventory = sq.Inventory;
@@ -217,14 +206,7 @@ bool snapshot_sector_records(Loader& loader) {
   s->warriorinsector = player ? player->WarriorInSector : 0;
   s->sector_captured = msc->ThisSectorCaptured;
 
-  rec.up_arhunt = msc->up_arhunt;
-  rec.up_art_price = msc->up_art_price;
-  rec.up_attacking = msc->up_attacking;
-  rec.up_capturing = msc->up_capturing;
-  rec.up_defence_tactic = msc->up_defence_tactic;
-  rec.up_loot_chance = msc->up_loot_chance;
-  rec.up_muthunt = msc->up_muthunt;
-  rec.up_sale_percent = msc->up_sale_percent;
+  copy_upgrades(*msc, rec);
   rec.hour_to_blow = msc->HourToBlow;
   rec.uppoint = msc->upPoint;
 
@@ -314,14 +296,7 @@ bool Loader::LoadAllData() {
   msc->SectorInfluence = s->Sector_Influence;
   msc->GlobalInfluence = rec.GlobalInfluence;
   msc->ThisSectorCaptured = s->sector_captured;
-  msc->up_arhunt = rec.up_arhunt;
-  msc->up_art_price = rec.up_art_price;
-  msc->up_attacking = rec.up_attacking;
-  msc->up_capturing = rec.up_capturing;
-  msc->up_defence_tactic = rec.up_defence_tactic;
-  msc->up_loot_chance = rec.up_loot_chance;
-  msc->up_muthunt = rec.up_muthunt;
-  msc->up_sale_percent = rec.up_sale_percent;
+  copy_upgrades(rec, *msc);
   // A blowout's timeline is not part of the record. A record written while one ran (the save of a
   // completed sector can fall in a blowout) holds 999 with nothing left to end it, and the
   // countdown would then need 998 game hours to reach zero: the interrupted blowout comes again
@@ -406,7 +381,10 @@ Squade_Scripts* Loader::Instance_Squade_from_load(const Squade_SectorSvcls& news
     squad->Warriors[i] = w;
   }
   squad->activate_squade();
-  restore_squad_effects(*squad);
+  // The artifact and dose effects are components, not data: rebuilt from what the squad
+  // carries, they act at once rather than only after the inventory panel is next opened.
+  squad->apply_carried_artifacts();
+  squad->checkToRad();
   return squad;
 }
 

@@ -13,6 +13,7 @@
 #include "units/squade.h"
 #include "units/units.h"
 #include "units/warrior.h"
+#include "world/items.h"
 #include "world/loader.h"
 
 namespace karvell {
@@ -111,6 +112,26 @@ void Squade_Scripts::AddedArtEffectToWarriors(int ef_Arm, int ef_Res, int ef_Wea
   effect->Rad_added_removed = ef_Rad;
   effect->Hel_added = ef_Hel;
   effect->Hun_added_removed = ef_Hun;
+}
+
+void Squade_Scripts::apply_carried_artifacts() {
+  const Items* items = Loader::itmc;
+  if (!items) return;
+  int arm = 0, res = 0, weapon = 0, mutant = 0, rad = 0, hel = 0, hun = 0;
+  bool carried = false;
+  for (int id : ArtArray) {
+    if (id == kNone || !items->exists(kTagArt, id)) continue;
+    const Artifact_Class& a = items->all_artifact[static_cast<size_t>(id)];
+    arm += a.Arm_added_removed;
+    res += a.Res_added_removed;
+    weapon += a.WeaponDamage_Aded;
+    mutant += a.Mut_armore_added;
+    rad += a.Rad_added_removed;
+    hel += a.Hel_added;
+    hun += a.Hun_added_removed;
+    carried = true;
+  }
+  if (carried) AddedArtEffectToWarriors(arm, res, weapon, mutant, rad, hel, hun);
 }
 
 void Squade_Scripts::refresh_icons() {

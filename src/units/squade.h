@@ -62,6 +62,9 @@ class Squade_Scripts : public platform::Component {
   void HealSquade(int HhpAdd);
   void AddedArtEffectToWarriors(int ef_Arm_added_removed, int ef_Res_added_removed, int ef_WeaponDamage_Aded,
                                 int ef_MutantArmore, int ef_Rad_added_removed, int ef_Hel_added, int ef_Hun_added_removed);
+  // Sums the artifacts in ArtArray and hands the sums to AddedArtEffectToWarriors; an empty
+  // container leaves the warriors and any effect as they are.
+  void apply_carried_artifacts();
   void refresh_icons();
   // Starts or stops the radiation effect to match Radiation.
   void checkToRad();
