@@ -26,3 +26,12 @@ find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
 add_library(karvell_stb INTERFACE)
 target_include_directories(karvell_stb SYSTEM INTERFACE ${STB_INCLUDE_DIR})
 add_library(karvell::stb ALIAS karvell_stb)
+
+# The asset generator packs PNGs with zlib and encodes Ogg Vorbis with libvorbis; the asset tests
+# decode those sounds again.
+find_package(ZLIB REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisenc vorbisfile vorbis ogg)
+add_library(karvell_vorbis INTERFACE)
+target_link_libraries(karvell_vorbis INTERFACE PkgConfig::VORBIS)
+add_library(karvell::vorbis ALIAS karvell_vorbis)

@@ -98,7 +98,7 @@ fs::path Assets::find(std::string_view name, std::initializer_list<std::string_v
   return {};
 }
 
-fs::path Assets::image_path(std::string_view name) { return find(name, {".png"}); }
+fs::path Assets::image_path(std::string_view name) { return find(name, {".png", ".jpg"}); }
 
 fs::path Assets::sound_path(std::string_view name) { return find(name, {".ogg", ".wav"}); }
 

@@ -20,7 +20,7 @@ class Assets : public Service {
 
   // Each returns the file's path, or an empty path when the file is missing or the name is
   // refused (absolute, or with a ".." part); either is reported once per name.
-  std::filesystem::path image_path(std::string_view name);  // <dir>/<name>.png
+  std::filesystem::path image_path(std::string_view name);  // <dir>/<name>.png, else .jpg
   std::filesystem::path sound_path(std::string_view name);  // <dir>/<name>.ogg, else .wav
   // <dir>/fonts/main.ttf, else the system's DejaVu Sans.
   std::filesystem::path font_path();

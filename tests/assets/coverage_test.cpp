@@ -12,6 +12,8 @@
 
 #include "stb_image_static.h"
 
+#include <vorbis/vorbisfile.h>
+
 namespace karvell::asset_tests {
 namespace {
 
@@ -143,18 +145,37 @@ TEST_F(AssetCoverage, PicturesAreReadableAndNotBlank) {
   EXPECT_GT(checked, 500u);
 }
 
-TEST_F(AssetCoverage, SoundsAreWavesWithSomethingToHear) {
+// Decoded samples of an Ogg Vorbis file (first channel), or nothing when it does not decode.
+std::vector<float> decode_vorbis(const fs::path& file, long& rate) {
+  std::vector<float> out;
+  OggVorbis_File vf;
+  if (ov_fopen(file.c_str(), &vf) != 0) return out;
+  rate = ov_info(&vf, -1)->rate;
+  for (;;) {
+    float** pcm = nullptr;
+    int section = 0;
+    const long n = ov_read_float(&vf, &pcm, 4096, &section);
+    if (n <= 0) break;
+    out.insert(out.end(), pcm[0], pcm[0] + n);
+  }
+  ov_clear(&vf);
+  return out;
+}
+
+TEST_F(AssetCoverage, SoundsAreOggVorbisWithSomethingToHear) {
   size_t checked = 0;
   for (const auto& [name, a] : manifest_["assets"].items()) {
     if (a.value("kind", "") != "sound") continue;
-    auto b = read_bytes(asset_dir() / a.value("file", ""));
-    ASSERT_GT(b.size(), 44u) << name;
-    ASSERT_EQ(std::string(b.begin(), b.begin() + 4), "RIFF") << name;
-    ASSERT_EQ(std::string(b.begin() + 8, b.begin() + 12), "WAVE") << name;
-    // 16-bit mono data after the 44-byte header the generator writes.
-    int peak = 0;
-    for (size_t i = 44; i + 1 < b.size(); i += 2) peak = std::max(peak, std::abs(static_cast<int16_t>(b[i] | b[i + 1] << 8)));
-    EXPECT_GT(peak, 1500) << name << " is (nearly) silent";
+    const fs::path file = asset_dir() / a.value("file", "");
+    ASSERT_EQ(file.extension(), ".ogg") << name;
+    long rate = 0;
+    const std::vector<float> samples = decode_vorbis(file, rate);
+    ASSERT_FALSE(samples.empty()) << name << " does not decode";
+    EXPECT_TRUE(rate == 44100 || rate == 22050) << name << ": " << rate << " Hz";
+    EXPECT_NEAR(static_cast<double>(samples.size()) / static_cast<double>(rate), a.value("seconds", 0.0), 0.002) << name;
+    float peak = 0;
+    for (float v : samples) peak = std::max(peak, std::abs(v));
+    EXPECT_GT(peak, 1500.0f / 32768.0f) << name << " is (nearly) silent";
     EXPECT_GT(a.value("seconds", 0.0), 0.03) << name;
     ++checked;
   }

@@ -25,6 +25,8 @@ class AssetsTest : public ::testing::Test {
  protected:
   AssetsTest() : env_("KARVELL_ASSET_DIR", dir_.path().c_str()) {
     touch(dir_.path() / "ui" / "button.png");
+    touch(dir_.path() / "ui" / "button.jpg");
+    touch(dir_.path() / "maps" / "swamp.jpg");
     touch(dir_.path() / "sfx" / "click.ogg");
     touch(dir_.path() / "sfx" / "click.wav");
     touch(dir_.path() / "sfx" / "beep.wav");
@@ -42,7 +44,8 @@ class AssetsTest : public ::testing::Test {
 TEST_F(AssetsTest, NamesResolveToFilesWithTheirExtension) {
   auto& assets = h_.engine().assets();
   EXPECT_EQ(assets.asset_dir(), dir());
-  EXPECT_EQ(assets.image_path("ui/button"), dir() / "ui" / "button.png");
+  EXPECT_EQ(assets.image_path("ui/button"), dir() / "ui" / "button.png") << "png before jpg";
+  EXPECT_EQ(assets.image_path("maps/swamp"), dir() / "maps" / "swamp.jpg");
   EXPECT_EQ(assets.sound_path("sfx/click"), dir() / "sfx" / "click.ogg") << "ogg before wav";
   EXPECT_EQ(assets.sound_path("sfx/beep"), dir() / "sfx" / "beep.wav");
   EXPECT_TRUE(log_.lines().empty());

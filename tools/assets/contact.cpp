@@ -85,7 +85,7 @@ void sheet(const std::string& title, const std::vector<ManifestEntry>& items, co
     int cx = 16 + static_cast<int>(i % cols) * cw, cy = 48 + static_cast<int>(i / cols) * ch;
     checker(page, cx, cy, cell, cell);
     Image img;
-    if (!decode_png(read_all(root / items[i].file), img)) continue;
+    if (!decode_picture(read_all(root / items[i].file), img)) continue;
     float s = std::min(1.0f, std::min(static_cast<float>(cell) / img.w, static_cast<float>(cell) / img.h));
     if (img.w < cell / 2 && img.h < cell / 2) s = std::min(static_cast<float>(cell) / img.w, static_cast<float>(cell) / img.h) * 0.6f;
     float w = img.w * s, h = img.h * s;
@@ -107,7 +107,7 @@ void sound_sheet(const std::string& title, const std::vector<ManifestEntry>& ite
     int y = 48 + static_cast<int>(i) * row_h;
     label.draw(page, 10, static_cast<float>(y + 10), 13, items[i].name, hex(0xDDDDDD));
     Wave wv;
-    if (!decode_wav(read_all(root / items[i].file), wv) || wv.s.empty()) continue;
+    if (!decode_sound(read_all(root / items[i].file), wv) || wv.s.empty()) continue;
     // Ten seconds span the strip; longer clips are squeezed so they still fit.
     float span = std::max(10.0f, wv.seconds());
     int x0 = 380, len = static_cast<int>((w - x0 - 10) * wv.seconds() / span);

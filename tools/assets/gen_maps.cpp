@@ -925,7 +925,7 @@ void add_map_tasks(const Context& ctx, TaskList& tasks) {
     tasks.push_back({"maps/" + key, 20.0f, [sp, key](const Context& c, Sink& sink) {
                        MapPainter painter(*sp, kMapSize, c.seed ^ fnv1a(key));
                        Image map = painter.render();
-                       sink.image("maps/" + key, map, false);
+                       sink.photo("maps/" + key, map);
                        sink.image("maps/" + key + "_night", painter.night());
                        sink.image("sectors/" + key, sector_picture(map), false);
                        for (const auto& l : sp->value("locals", Json::array())) {

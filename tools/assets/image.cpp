@@ -1,7 +1,11 @@
 #include "image.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <stdexcept>
 
 #include "rng.h"
 
@@ -10,6 +14,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
 #define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -267,10 +272,12 @@ static void append_bytes(void* ctx, void* data, int size) {
   out->insert(out->end(), b, b + size);
 }
 
-std::vector<uint8_t> encode_png(const Image& img, bool keep_alpha) {
-  int comp = keep_alpha ? 4 : 3;
+static uint8_t to8(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+// Straight 8-bit RGB or RGBA rows of the picture.
+static std::vector<uint8_t> straight_bytes(const Image& img, bool keep_alpha) {
+  const int comp = keep_alpha ? 4 : 3;
   std::vector<uint8_t> raw(static_cast<size_t>(img.w) * img.h * comp);
-  auto to8 = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
   for (size_t i = 0; i < img.px.size(); ++i) {
     RGBA p = img.px[i];
     float a = std::clamp(p.a, 0.0f, 1.0f);
@@ -284,16 +291,108 @@ std::vector<uint8_t> encode_png(const Image& img, bool keep_alpha) {
     raw[i * comp + 2] = to8(p.b * inv);
     if (keep_alpha) raw[i * comp + 3] = to8(a);
   }
-  std::vector<uint8_t> out;
-  // The Sub filter on every row: nearly the smallest files here at a fraction of the time that
-  // trying all five filters per row takes. Both settings are process-wide but never change.
-  stbi_write_force_png_filter = 1;
-  stbi_write_png_compression_level = 6;
-  stbi_write_png_to_func(append_bytes, &out, img.w, img.h, comp, raw.data(), img.w * comp);
+  return raw;
+}
+
+static void put_be32(std::vector<uint8_t>& out, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+static void put_chunk(std::vector<uint8_t>& out, const char type[4], const uint8_t* data, size_t size) {
+  put_be32(out, static_cast<uint32_t>(size));
+  const size_t start = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data, data + size);
+  const uLong crc = crc32(0L, out.data() + start, static_cast<uInt>(size + 4));
+  put_be32(out, static_cast<uint32_t>(crc));
+}
+
+static int paeth(int a, int b, int c) {
+  const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+  return (pa <= pb && pa <= pc) ? a : (pb <= pc ? b : c);
+}
+
+std::vector<uint8_t> encode_png(const Image& img, bool keep_alpha) {
+  const int comp = keep_alpha ? 4 : 3;
+  const std::vector<uint8_t> raw = straight_bytes(img, keep_alpha);
+  const size_t stride = static_cast<size_t>(img.w) * comp;
+  // Each row takes the filter whose bytes, read as signed, sum smallest: the usual heuristic,
+  // worth about a third of the file against one fixed filter on these pictures.
+  std::vector<uint8_t> filtered;
+  filtered.reserve((stride + 1) * static_cast<size_t>(img.h));
+  std::vector<uint8_t> candidate[5];
+  for (auto& c : candidate) c.resize(stride);
+  std::vector<uint8_t> zeros(stride, 0);
+  for (int y = 0; y < img.h; ++y) {
+    const uint8_t* row = raw.data() + static_cast<size_t>(y) * stride;
+    const uint8_t* up = y > 0 ? row - stride : zeros.data();
+    const size_t bpp = static_cast<size_t>(comp);
+    // The first pixel has no left neighbour (0).
+    for (size_t i = 0; i < bpp; ++i) {
+      candidate[0][i] = row[i];
+      candidate[1][i] = row[i];
+      candidate[2][i] = static_cast<uint8_t>(row[i] - up[i]);
+      candidate[3][i] = static_cast<uint8_t>(row[i] - (up[i] >> 1));
+      candidate[4][i] = static_cast<uint8_t>(row[i] - up[i]);
+    }
+    for (size_t i = bpp; i < stride; ++i) {
+      const int a = row[i - bpp], b = up[i], c = up[i - bpp];
+      candidate[0][i] = row[i];
+      candidate[1][i] = static_cast<uint8_t>(row[i] - a);
+      candidate[2][i] = static_cast<uint8_t>(row[i] - b);
+      candidate[3][i] = static_cast<uint8_t>(row[i] - ((a + b) >> 1));
+      candidate[4][i] = static_cast<uint8_t>(row[i] - paeth(a, b, c));
+    }
+    int best = 0;
+    long best_sum = -1;
+    for (int f = 0; f < 5; ++f) {
+      long sum = 0;
+      for (uint8_t v : candidate[f]) sum += std::abs(static_cast<int8_t>(v));
+      if (best_sum < 0 || sum < best_sum) {
+        best_sum = sum;
+        best = f;
+      }
+    }
+    filtered.push_back(static_cast<uint8_t>(best));
+    filtered.insert(filtered.end(), candidate[best].begin(), candidate[best].end());
+  }
+
+  // zlib's level 6 packs these pictures nearly as tightly as level 9 in an eighth of the time.
+  z_stream z{};
+  if (deflateInit2(&z, 6, Z_DEFLATED, 15, 8, Z_FILTERED) != Z_OK) throw std::runtime_error("deflateInit2 failed");
+  std::vector<uint8_t> packed(deflateBound(&z, static_cast<uLong>(filtered.size())));
+  z.next_in = filtered.data();
+  z.avail_in = static_cast<uInt>(filtered.size());
+  z.next_out = packed.data();
+  z.avail_out = static_cast<uInt>(packed.size());
+  const int rc = deflate(&z, Z_FINISH);
+  packed.resize(z.total_out);
+  deflateEnd(&z);
+  if (rc != Z_STREAM_END) throw std::runtime_error("deflate failed");
+
+  std::vector<uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  uint8_t header[13];
+  for (int i = 0; i < 4; ++i) {
+    header[i] = static_cast<uint8_t>(static_cast<uint32_t>(img.w) >> (24 - 8 * i));
+    header[4 + i] = static_cast<uint8_t>(static_cast<uint32_t>(img.h) >> (24 - 8 * i));
+  }
+  header[8] = 8;                       // bits per channel
+  header[9] = keep_alpha ? 6 : 2;      // RGBA or RGB
+  header[10] = header[11] = header[12] = 0;
+  put_chunk(out, "IHDR", header, sizeof header);
+  put_chunk(out, "IDAT", packed.data(), packed.size());
+  put_chunk(out, "IEND", nullptr, 0);
   return out;
 }
 
-bool decode_png(const std::vector<uint8_t>& bytes, Image& out) {
+std::vector<uint8_t> encode_jpeg(const Image& img, int quality) {
+  const std::vector<uint8_t> raw = straight_bytes(img, false);
+  std::vector<uint8_t> out;
+  stbi_write_jpg_to_func(append_bytes, &out, img.w, img.h, 3, raw.data(), quality);
+  return out;
+}
+
+bool decode_picture(const std::vector<uint8_t>& bytes, Image& out) {
   int w = 0, h = 0, n = 0;
   unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
   if (!data) return false;

@@ -1,5 +1,5 @@
 // Float RGBA pictures with premultiplied alpha, the operations the generators compose them with,
-// and PNG encoding.
+// and PNG and JPEG encoding.
 #pragma once
 
 #include <cstdint>
@@ -74,6 +74,9 @@ void add_grain(Image& img, uint64_t seed, float amount, float cell = 1.0f);
 void vignette(Image& img, float strength, float inner = 0.55f);
 
 std::vector<uint8_t> encode_png(const Image& img, bool keep_alpha = true);
-bool decode_png(const std::vector<uint8_t>& bytes, Image& out);
+// Baseline JPEG without chroma subsampling (above quality 90); opaque pictures only.
+std::vector<uint8_t> encode_jpeg(const Image& img, int quality);
+// PNG or JPEG.
+bool decode_picture(const std::vector<uint8_t>& bytes, Image& out);
 
 }  // namespace assetgen

@@ -40,6 +40,29 @@ std::string find_program(const std::string& name) {
   return "";
 }
 
+// Files the last full run listed that this one did not make (a sound that was a WAV and is an
+// OGG now) would still be found by the game; only what the old manifest lists is touched, so
+// anything else put into the folder stays.
+void remove_replaced_files(const fs::path& out_dir, const Sink& sink) {
+  std::ifstream in(out_dir / "manifest.json");
+  if (!in) return;
+  Json old;
+  try {
+    old = Json::parse(in);
+  } catch (const std::exception&) {
+    return;
+  }
+  std::set<std::string> made;
+  for (const auto& e : sink.entries()) made.insert(e.file);
+  const Json listed = old.value("assets", Json::object());
+  for (const auto& [name, a] : listed.items()) {
+    const std::string file = a.is_object() ? a.value("file", "") : "";
+    if (file.empty() || made.count(file) || file.find("..") != std::string::npos || file.front() == '/') continue;
+    std::error_code ec;
+    fs::remove(out_dir / file, ec);
+  }
+}
+
 int usage() {
   std::fprintf(stderr,
                "usage: karvell-assetgen --content <dir> --out <dir> [--seed N] [--jobs N] [--only <prefix>]...\n"
@@ -158,6 +181,7 @@ int main(int argc, char** argv) {
     for (const auto& k : content.referenced_keys())
       if (!made.count(k) && !voice_sets.count(k)) std::fprintf(stderr, "karvell-assetgen: warning: nothing made for %s\n", k.c_str());
   }
+  if (only.empty()) remove_replaced_files(out_dir, sink);
   {
     std::string m = manifest_json(sink, seed);
     fs::create_directories(out_dir);

@@ -36,11 +36,21 @@ void Sink::image(const std::string& name, const Image& img, bool keep_alpha) {
   entries_.push_back({name, "image", name + ".png", img.w, img.h, 0, bytes.size()});
 }
 
-void Sink::sound(const std::string& name, const Wave& w) {
-  std::vector<uint8_t> bytes = encode_wav(w);
-  write(out_ / (name + ".wav"), bytes);
+// Quality 95 without chroma subsampling keeps the fine ground grain (about 47 dB PSNR).
+constexpr int kPhotoQuality = 95;
+
+void Sink::photo(const std::string& name, const Image& img) {
+  std::vector<uint8_t> bytes = encode_jpeg(img, kPhotoQuality);
+  write(out_ / (name + ".jpg"), bytes);
   std::lock_guard lock(mu_);
-  entries_.push_back({name, "sound", name + ".wav", 0, 0, w.seconds(), bytes.size()});
+  entries_.push_back({name, "image", name + ".jpg", img.w, img.h, 0, bytes.size()});
+}
+
+void Sink::sound(const std::string& name, const Wave& w) {
+  std::vector<uint8_t> bytes = encode_ogg(w, static_cast<uint32_t>(fnv1a(name)));
+  write(out_ / (name + ".ogg"), bytes);
+  std::lock_guard lock(mu_);
+  entries_.push_back({name, "sound", name + ".ogg", 0, 0, w.seconds(), bytes.size()});
 }
 
 void Sink::file(const std::string& name, const std::string& ext, const std::string& kind, const std::vector<uint8_t>& bytes) {

@@ -28,7 +28,12 @@ class Sink {
  public:
   explicit Sink(std::filesystem::path out) : out_(std::move(out)) {}
 
+  // Lossless PNG.
   void image(const std::string& name, const Image& img, bool keep_alpha = true);
+  // An opaque picture as a high-quality JPEG: for the big painted maps, where PNG costs five
+  // times the bytes for differences nobody can see.
+  void photo(const std::string& name, const Image& img);
+  // Ogg Vorbis.
   void sound(const std::string& name, const Wave& w);
   void file(const std::string& name, const std::string& ext, const std::string& kind, const std::vector<uint8_t>& bytes);
   // A named, ordered list of asset names (ambience, clip variants) that game code can read.

@@ -1,9 +1,13 @@
 #include "sound.h"
 
+#include <vorbis/vorbisenc.h>
+#include <vorbis/vorbisfile.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <stdexcept>
 
 namespace assetgen {
 
@@ -263,6 +267,116 @@ bool decode_wav(const std::vector<uint8_t>& b, Wave& out) {
     pos += 8 + len + (len & 1);
   }
   return false;
+}
+
+// Quality 0.5 of Vorbis' -0.1..1 scale (about 80 kbit/s for mono 44.1 kHz): no audible difference
+// from the source on these sounds.
+constexpr float kVorbisQuality = 0.5f;
+
+std::vector<uint8_t> encode_ogg(const Wave& w, uint32_t serial) {
+  vorbis_info vi;
+  vorbis_info_init(&vi);
+  if (vorbis_encode_init_vbr(&vi, 1, w.rate, kVorbisQuality) != 0) {
+    vorbis_info_clear(&vi);
+    throw std::runtime_error("vorbis cannot encode at " + std::to_string(w.rate) + " Hz");
+  }
+  vorbis_comment vc;
+  vorbis_comment_init(&vc);
+  vorbis_dsp_state vd;
+  vorbis_analysis_init(&vd, &vi);
+  vorbis_block vb;
+  vorbis_block_init(&vd, &vb);
+  ogg_stream_state os;
+  ogg_stream_init(&os, static_cast<int>(serial));
+
+  std::vector<uint8_t> out;
+  auto put_page = [&out](const ogg_page& page) {
+    out.insert(out.end(), page.header, page.header + page.header_len);
+    out.insert(out.end(), page.body, page.body + page.body_len);
+  };
+  ogg_page page;
+  ogg_packet packet;
+  {
+    ogg_packet id, comments, codebooks;
+    vorbis_analysis_headerout(&vd, &vc, &id, &comments, &codebooks);
+    ogg_stream_packetin(&os, &id);
+    ogg_stream_packetin(&os, &comments);
+    ogg_stream_packetin(&os, &codebooks);
+    // The headers end on a page of their own, as players expect.
+    while (ogg_stream_flush(&os, &page) != 0) put_page(page);
+  }
+  constexpr size_t kChunk = 4096;
+  for (size_t pos = 0;;) {
+    const size_t n = std::min(kChunk, w.s.size() - pos);
+    if (n == 0) {
+      vorbis_analysis_wrote(&vd, 0);  // end of stream
+    } else {
+      float** buffer = vorbis_analysis_buffer(&vd, static_cast<int>(n));
+      for (size_t i = 0; i < n; ++i) buffer[0][i] = std::clamp(w.s[pos + i], -1.0f, 1.0f);
+      vorbis_analysis_wrote(&vd, static_cast<int>(n));
+      pos += n;
+    }
+    while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+      vorbis_analysis(&vb, nullptr);
+      vorbis_bitrate_addblock(&vb);
+      while (vorbis_bitrate_flushpacket(&vd, &packet) == 1) {
+        ogg_stream_packetin(&os, &packet);
+        while (ogg_stream_pageout(&os, &page) != 0) put_page(page);
+      }
+    }
+    if (n == 0) break;
+  }
+  while (ogg_stream_flush(&os, &page) != 0) put_page(page);
+
+  ogg_stream_clear(&os);
+  vorbis_block_clear(&vb);
+  vorbis_dsp_clear(&vd);
+  vorbis_comment_clear(&vc);
+  vorbis_info_clear(&vi);
+  return out;
+}
+
+namespace {
+struct MemoryFile {
+  const std::vector<uint8_t>* bytes;
+  size_t pos = 0;
+};
+size_t mem_read(void* ptr, size_t size, size_t count, void* source) {
+  auto* f = static_cast<MemoryFile*>(source);
+  const size_t n = std::min(size * count, f->bytes->size() - f->pos);
+  std::memcpy(ptr, f->bytes->data() + f->pos, n);
+  f->pos += n;
+  return size ? n / size : 0;
+}
+}  // namespace
+
+bool decode_ogg(const std::vector<uint8_t>& bytes, Wave& out) {
+  MemoryFile file{&bytes};
+  OggVorbis_File vf;
+  const ov_callbacks callbacks{mem_read, nullptr, nullptr, nullptr};
+  if (ov_open_callbacks(&file, &vf, nullptr, 0, callbacks) != 0) return false;
+  const vorbis_info* info = ov_info(&vf, -1);
+  out.rate = info ? static_cast<int>(info->rate) : 0;
+  out.s.clear();
+  bool ok = out.rate > 0;
+  while (ok) {
+    float** pcm = nullptr;
+    int section = 0;
+    const long n = ov_read_float(&vf, &pcm, 4096, &section);
+    if (n == 0) break;
+    if (n < 0) {
+      ok = false;
+      break;
+    }
+    out.s.insert(out.s.end(), pcm[0], pcm[0] + n);
+  }
+  ov_clear(&vf);
+  return ok;
+}
+
+bool decode_sound(const std::vector<uint8_t>& bytes, Wave& out) {
+  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) return decode_ogg(bytes, out);
+  return decode_wav(bytes, out);
 }
 
 }  // namespace assetgen

@@ -1,5 +1,5 @@
 // Mono sample buffers, the few synthesis and filter building blocks the sound generators share,
-// and 16-bit WAV reading and writing.
+// 16-bit WAV reading and writing (espeak-ng speaks WAV) and Ogg Vorbis, what the game ships.
 #pragma once
 
 #include <cstdint>
@@ -70,5 +70,11 @@ Wave karplus_strong(int rate, float freq, float seconds, float brightness, Rng& 
 
 std::vector<uint8_t> encode_wav(const Wave& w);
 bool decode_wav(const std::vector<uint8_t>& bytes, Wave& out);
+// Mono Ogg Vorbis at a fixed quality. The stream's serial number is the only free choice in the
+// file and comes from the caller (the asset name), so the same wave gives the same bytes.
+std::vector<uint8_t> encode_ogg(const Wave& w, uint32_t serial);
+bool decode_ogg(const std::vector<uint8_t>& bytes, Wave& out);
+// WAV or Ogg Vorbis, told apart by the first bytes.
+bool decode_sound(const std::vector<uint8_t>& bytes, Wave& out);
 
 }  // namespace assetgen
