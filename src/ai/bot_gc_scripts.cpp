@@ -4,6 +4,7 @@
 
 #include "persistence/savefile_controller.h"
 #include "platform/engine.h"
+#include "ai/bot_squade_ids.h"
 #include "platform/random.h"
 #include "sim/main_methods.h"
 #include "sim/main_script.h"
@@ -130,7 +131,7 @@ void Bot_gc_Scripts::call_new_squade() {
   if (!BotGroupScript || !BotGroupScript->BaseLocal || creating) return;
   Loader* loader = Loader::lngc.get();
   if (!loader) return;
-  WarriorsNewSq = loader->get_bot_squade_ids();
+  WarriorsNewSq = get_bot_squade_ids(*loader);
   const auto& ranks = BotGroupScript->ArrayWarrior;
   for (int rank : WarriorsNewSq)
     if (rank != kNone && rank >= 0 && rank < static_cast<int>(ranks.size()))

@@ -9,8 +9,12 @@
 #include "platform/handle.h"
 #include "platform/math.h"
 #include "platform/object.h"
-#include "sim/seams.h"
+#include "world/groups.h"
 #include "world/items.h"
+
+namespace platform {
+class Engine;
+}
 
 namespace karvell {
 
@@ -51,8 +55,7 @@ class Bot_gc_Scripts : public GroupCommander {
   void squade_turn(Squade_Scripts& squad, bool only_agressive);
   void squade_finish_capture(int target_id) override;
   void call_help_to_point(platform::GameObject& local) override;
-  // A squad of the group lost its last warrior; `target_id` is its bot_target_local.
-  void squade_dead(int target_id);
+  void squade_dead(int target_id) override;
 
   // The player's base is spared while their population is small.
   bool mercy_on() const;
@@ -68,8 +71,9 @@ class Bot_gc_Scripts : public GroupCommander {
   void send_to(Squade_Scripts& squad, const platform::GameObject& local);
 };
 
-// Gives the loader its commander seam and the runner its "commanders" dump section. Called with
-// the game's scenes; calling it again is harmless.
-void register_commander_ai();
+// The commander of a computer group holding a base, with its character.
+void add_commander(platform::GameObject& group, int character_id);
+// The runner's "commanders" dump section.
+void register_commander_ai(platform::Engine& engine);
 
 }  // namespace karvell

@@ -1,5 +1,7 @@
 // The ranks of a computer squad. They follow the player's level, not the computer group's, so
 // rivals grow with the player wherever they stand themselves.
+#include "ai/bot_squade_ids.h"
+
 #include "platform/engine.h"
 #include "platform/random.h"
 #include "world/groups.h"
@@ -7,9 +9,9 @@
 
 namespace karvell {
 
-std::array<int, 4> Loader::get_bot_squade_ids() {
-  platform::Random& rnd = engine().random();
-  const Groups_Scripts* player = MGC ? MGC->GetComponent<Groups_Scripts>() : nullptr;
+std::array<int, 4> get_bot_squade_ids(Loader& loader) {
+  platform::Random& rnd = loader.engine().random();
+  const Groups_Scripts* player = loader.MGC ? loader.MGC->GetComponent<Groups_Scripts>() : nullptr;
   const int level = player ? player->LevelGroup : 0;
 
   if (level >= 35) return {3, 3, 3, 3};
@@ -27,7 +29,7 @@ std::array<int, 4> Loader::get_bot_squade_ids() {
 
   std::array<int, 4> ids{0, 0, 0, 0};
   // Only the middle difficulty thins out the first squads of a new player.
-  if (skill == 1 && rnd.value() < 0.4f) {
+  if (loader.skill == 1 && rnd.value() < 0.4f) {
     ids[3] = kNone;
     if (rnd.value() < 0.2f) ids[2] = kNone;
   }

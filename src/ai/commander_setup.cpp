@@ -2,7 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ai/bot_gc_scripts.h"
-#include "game/world_dump.h"
+#include "kit/world_dump.h"
 #include "platform/engine.h"
 #include "sim/main_script.h"
 #include "units/squade.h"
@@ -72,11 +72,12 @@ json dump_commanders(platform::Engine& engine) {
 
 }  // namespace
 
-void register_commander_ai() {
-  loader_services().add_commander = [](Loader&, platform::GameObject& group, int character_id) {
-    group.AddComponent<Bot_gc_Scripts>()->Idcharacter = character_id;
-  };
-  register_dump_section("commanders", dump_commanders);
+void add_commander(platform::GameObject& group, int character_id) {
+  group.AddComponent<Bot_gc_Scripts>()->Idcharacter = character_id;
+}
+
+void register_commander_ai(platform::Engine& engine) {
+  register_dump_section(engine, "commanders", dump_commanders);
 }
 
 }  // namespace karvell

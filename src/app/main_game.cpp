@@ -3,14 +3,15 @@
 #include <ctime>
 
 #include "app/cli.h"
-#include "app/dev_options.h"
+#include "app/dev/demo_scene.h"
+#include "app/dev/dev_options.h"
+#include "app/dev/hazards_demo.h"
+#include "app/dev/loot_demo.h"
+#include "app/dev/messages_demo.h"
+#include "app/dev/travel_panel_start.h"
 #include "game/game.h"
-#include "hazards/hazards_demo.h"
-#include "items/loot_demo.h"
 #include "platform/engine.h"
 #include "platform/sdl/window.h"
-#include "sim/messages_demo.h"
-#include "sim/travel.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
   options.seed = seed ? seed_value : static_cast<uint64_t>(std::time(nullptr));
   platform::Engine engine(options);
   karvell::register_scenes(engine);
+  karvell::register_demo_scene(engine);
   if (loot_demo) karvell::schedule_loot_demo(engine);
   if (hazards_demo) karvell::schedule_hazards_demo(engine);
   if (messages_demo) karvell::schedule_messages_demo(engine);

@@ -7,15 +7,16 @@
 #include <random>
 
 #include "app/cli.h"
-#include "app/dev_options.h"
+#include "app/dev/demo_scene.h"
+#include "app/dev/dev_options.h"
+#include "app/dev/hazards_demo.h"
+#include "app/dev/loot_demo.h"
 #include "game/game.h"
-#include "game/world_dump.h"
-#include "hazards/hazards_demo.h"
-#include "items/loot_demo.h"
+#include "kit/world_dump.h"
 #include "persistence/pref_keys.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
-#include "sim/travel.h"
+#include "travel/travel.h"
 #include "units/creater.h"
 #include "world/content.h"
 #include "world/content_check.h"
@@ -185,6 +186,7 @@ int main(int argc, char** argv) {
 
   platform::Engine engine(options);
   karvell::register_scenes(engine);
+  karvell::register_demo_scene(engine);
   if (loot_demo) karvell::schedule_loot_demo(engine);
   if (hazards_demo) karvell::schedule_hazards_demo(engine);
   engine.time.timeScale = speed;

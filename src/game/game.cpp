@@ -3,21 +3,20 @@
 #include <cstdio>
 
 #include "ai/bot_gc_scripts.h"
-#include "game/demo_scene.h"
 #include "hazards/hazards.h"
 #include "items/items_setup.h"
+#include "menu/language_screen.h"
+#include "persistence/game_start.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "sim/sim_templates.h"
-#include "sim/travel.h"
+#include "startup/sector_scene.h"
+#include "startup/world_dump_sections.h"
+#include "travel/travel.h"
 #include "ui/camera_scroll.h"
 #include "units/units.h"
 #include "world/content.h"
-#include "world/dev_start.h"
-#include "world/language_screen.h"
 #include "world/scene_reloader.h"
-#include "world/sector_scene.h"
-#include "world/world_dump_sections.h"
 
 namespace karvell {
 
@@ -25,14 +24,14 @@ void register_scenes(platform::Engine& engine) {
   register_sim_templates();
   register_sector_templates();
   register_loading_screen_template();
-  register_sim_dump_sections();
-  register_world_dump_sections();
-  register_commander_ai();
-  register_items();
-  register_hazards();
-  register_travel();
-  register_units();
-  register_camera_controller();
+  register_sim_dump_sections(engine);
+  register_world_dump_sections(engine);
+  register_commander_ai(engine);
+  register_items(engine);
+  register_hazards(engine);
+  register_travel(engine);
+  register_units(engine);
+  register_camera_controller(engine);
 
   // Until the main menu is part of the game, the language screen goes on to a new campaign with
   // the default choices (group 0 in its start sector, medium, by day).
@@ -48,7 +47,6 @@ void register_scenes(platform::Engine& engine) {
     std::snprintf(name, sizeof name, "Sector_%02d", s);
     engine.register_scene(sector_scene_index(s), name, [s](platform::Engine& e) { build_sector_scene(e, s); });
   }
-  engine.register_scene(kDemoSceneIndex, "DemoScene", [](platform::Engine& e) { build_demo_scene(e); });
 }
 
 }  // namespace karvell

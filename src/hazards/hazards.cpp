@@ -2,22 +2,20 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/world_dump.h"
+#include "kit/world_dump.h"
 #include "hazards/anomalies.h"
+#include "hazards/artifact_effect.h"
 #include "hazards/blowout.h"
 #include "hazards/find_art.h"
 #include "hazards/radiation.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
 #include "sim/main_script.h"
-#include "sim/seams.h"
 #include "units/monster.h"
 #include "units/squade.h"
 #include "units/warrior.h"
 #include "world/content.h"
 #include "world/loader.h"
-#include "world/sector_layout.h"
-#include "world/sector_scene.h"
 
 namespace karvell {
 
@@ -118,19 +116,43 @@ json dump_blowout(platform::Engine& engine) {
 
 }  // namespace
 
-void register_hazards() {
-  MainScriptServices& services = main_script_services();
-  services.CallMutant = [](MainScript& msc) { CallMutant(msc); };
-  services.CallBlow = [](MainScript& msc) { CallBlow(msc); };
-  services.ReloadAllAnomalies = [](MainScript& msc) { ReloadAllAnomalies(msc); };
-  services.BlowMessageComes = [](int phase) { BlowMessageComes(phase); };
-  sector_object_hooks().on_anomaly = [](platform::GameObject& o, const AnomalyDef& def) { attach_anomaly(o, def); };
-  register_monster_template();
+void HazardRules_Scripts::CallBlow() {
+  if (MainScript* msc = gameObject().GetComponent<MainScript>()) karvell::CallBlow(*msc);
+}
+
+void HazardRules_Scripts::ReloadAllAnomalies() {
+  if (MainScript* msc = gameObject().GetComponent<MainScript>()) karvell::ReloadAllAnomalies(*msc);
+}
+
+void HazardRules_Scripts::BlowMessageComes(int phase) { karvell::BlowMessageComes(phase); }
+
+void SquadHazards_Scripts::radiation_switch(Squade_Scripts& squad) { karvell::radiation_switch(squad); }
+
+void SquadHazards_Scripts::artifact_effect(Squade_Scripts& squad, int rad, int hel, int hun) {
+  platform::GameObject& o = squad.gameObject();
+  auto* effect = o.GetComponent<Artifact_EffectSquade_Scripts>();
+  if (!effect) effect = o.AddComponent<Artifact_EffectSquade_Scripts>();
+  effect->Rad_added_removed = rad;
+  effect->Hel_added = hel;
+  effect->Hun_added_removed = hun;
+}
+
+void SquadHazards_Scripts::leave_artifact_search(Squade_Scripts& squad) {
+  if (squad.FingArt)
+    if (auto* search = squad.FingArt->GetComponent<FindArt_Scripts>()) search->end();
+}
+
+void register_hazards(platform::Engine& engine) {
   register_blowout_template();
   register_find_art_template();
-  register_dump_section("mutants", dump_mutants);
-  register_dump_section("anomalies", dump_anomalies);
-  register_dump_section("blowout", dump_blowout);
+  register_dump_section(engine, "mutants", dump_mutants);
+  register_dump_section(engine, "anomalies", dump_anomalies);
+  register_dump_section(engine, "blowout", dump_blowout);
+}
+
+void attach_hazard_rules(platform::GameObject& main) {
+  if (!main.GetComponent<HazardRules>()) main.AddComponent<HazardRules_Scripts>();
+  if (!main.GetComponent<SquadHazards>()) main.AddComponent<SquadHazards_Scripts>();
 }
 
 }  // namespace karvell

@@ -8,7 +8,6 @@
 
 namespace karvell {
 
-int radiation_damage(int rad, int resist) { return rad - rad * resist / 100; }
 
 Rdiation_effect_scripts* radiation_effect(const Squade_Scripts& squad) {
   return squad.gameObject().GetComponent<Rdiation_effect_scripts>();

@@ -27,7 +27,4 @@ void radiation_switch(Squade_Scripts& squad);
 // The squad's radiation effect, or nullptr.
 Rdiation_effect_scripts* radiation_effect(const Squade_Scripts& squad);
 
-// The dose `rad` after `resist` percent: rad - trunc(rad * resist / 100). Negative past 100 %.
-int radiation_damage(int rad, int resist);
-
 }  // namespace karvell

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "items/item_rules.h"
 #include "platform/engine.h"
 #include "platform/random.h"
 #include "platform/render/scene_renderers.h"
@@ -50,12 +51,13 @@ bool chance(platform::Random& r, float p) { return r.value() < p; }
 
 double DeathWarrior_Scripts::time_left() const { return create_time + kCorpseLifetime - scene_time(engine()); }
 
-GameObject* MainScript::Create_DeathCorpse(int Index_Weapon, int Index_Armore, GameObject& Warriordeth) {
-  DeathWarrior_Scripts* corpse = new_corpse(*this, kCorpseWarriorName, kWarriorSprite, Warriordeth.position());
+GameObject* ItemRules_Scripts::Create_DeathCorpse(int Index_Weapon, int Index_Armore, GameObject& Warriordeth) {
+  MainScript& msc = main();
+  DeathWarrior_Scripts* corpse = new_corpse(msc, kCorpseWarriorName, kWarriorSprite, Warriordeth.position());
   if (!corpse) return nullptr;
   std::vector<InventItem_Class>& loot = corpse->ArrayInvent;
   platform::Random& r = engine().random();
-  const float g = static_cast<float>(up_loot_chance) / 100.0f;
+  const float g = static_cast<float>(msc.up_loot_chance) / 100.0f;
   const std::string weapon(kTagWeapon), armour(kTagArmore), equip(kTagEquip), art(kTagArt);
   // Each roll draws its chance first, then the id, then the count: the order is part of the rule.
   auto roll = [&](const std::string& tag, int lo, int hi, int count_hi) {
@@ -82,10 +84,10 @@ GameObject* MainScript::Create_DeathCorpse(int Index_Weapon, int Index_Armore, G
   return &corpse->gameObject();
 }
 
-GameObject* MainScript::Create_DeathCorpse_Mutant(platform::Vec2 PosDeath, int IdMonster) {
+GameObject* ItemRules_Scripts::Create_DeathCorpse_Mutant(platform::Vec2 PosDeath, int IdMonster) {
   const Items* items = Loader::itmc;
   if (!items || IdMonster < 0 || IdMonster >= static_cast<int>(items->array_all_mutant.size())) return nullptr;
-  DeathWarrior_Scripts* corpse = new_corpse(*this, kCorpseMutantName, kMutantSprite, PosDeath);
+  DeathWarrior_Scripts* corpse = new_corpse(main(), kCorpseMutantName, kMutantSprite, PosDeath);
   if (!corpse) return nullptr;
   const int trophy = items->array_all_mutant[static_cast<size_t>(IdMonster)].IdEquip;
   corpse->ArrayInvent.emplace_back(std::string(kTagEquip), trophy, engine().random().Range(1, 2));

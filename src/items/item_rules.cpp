@@ -1,15 +1,17 @@
-// The rules every item-moving panel uses on a squad's shared inventory: adding, removing, using an
-// equipment item, the dead zelker's PDA, item descriptions and the developer fill.
 #include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "items/item_rules.h"
+
+#include "items/corpses.h"
 #include "items/detector_use.h"
+#include "items/loot_panel.h"
 #include "platform/engine.h"
 #include "sim/main_script.h"
 #include "sim/sector_access.h"
 #include "sim/voice_pref.h"
-#include "sim/way_scripts.h"
+#include "world/way_scripts.h"
 #include "units/squade.h"
 #include "world/loader.h"
 #include "world/local.h"
@@ -36,7 +38,7 @@ std::string num(int v) { return std::to_string(v); }
 
 }  // namespace
 
-bool MainScript::addItemToSquade(GameObject& SquadeInformer, const std::string& Tagitm, int IdItm, int Count) {
+bool ItemRules_Scripts::addItemToSquade(GameObject& SquadeInformer, const std::string& Tagitm, int IdItm, int Count) {
   auto* squad = SquadeInformer.GetComponent<Squade_Scripts>();
   if (!squad) return false;
   bool matched = false;
@@ -49,7 +51,7 @@ bool MainScript::addItemToSquade(GameObject& SquadeInformer, const std::string& 
   return true;
 }
 
-bool MainScript::DeleteitemfromSquade(GameObject& Squadeinformer, int countDelete, int Id, const std::string& Tag) {
+bool ItemRules_Scripts::DeleteitemfromSquade(GameObject& Squadeinformer, int countDelete, int Id, const std::string& Tag) {
   auto* squad = Squadeinformer.GetComponent<Squade_Scripts>();
   if (!squad) return false;
   auto& inventory = squad->Inventory;
@@ -62,7 +64,8 @@ bool MainScript::DeleteitemfromSquade(GameObject& Squadeinformer, int countDelet
   return true;
 }
 
-void MainScript::UseItems(GameObject& SquadeInformer, int IdEquip, GameObject* Local4find) {
+void ItemRules_Scripts::UseItems(GameObject& SquadeInformer, int IdEquip, GameObject* Local4find) {
+  MainScript& msc = main();
   const Items* items = Loader::itmc;
   auto* squad = SquadeInformer.GetComponent<Squade_Scripts>();
   if (!items || !squad) return;
@@ -73,14 +76,14 @@ void MainScript::UseItems(GameObject& SquadeInformer, int IdEquip, GameObject* L
   if (kind == "anabiot") {
     // Only those alive now: a warrior who joins later is not protected.
     for (Warrior_Scripts* w : squad->living_warriors()) w->blowSafe = 2;
-    play_cue(*this, &VoicePref_Scripts::Tablet);
+    play_cue(msc, &VoicePref_Scripts::Tablet);
   } else if (kind == "pda") {
     use_death_zelker_pda();
   } else if (kind == "medkit") {
     squad->HealSquade(record->add_hp);
     squad->Radiation = clamp_condition(squad->Radiation + record->RadiationAdd);
     squad->checkToRad();
-    play_cue(*this, &VoicePref_Scripts::MedkitEat);
+    play_cue(msc, &VoicePref_Scripts::MedkitEat);
   } else if (kind == "arad") {
     squad->Radiation = clamp_condition(squad->Radiation + record->RadiationAdd);
     squad->checkToRad();
@@ -89,12 +92,13 @@ void MainScript::UseItems(GameObject& SquadeInformer, int IdEquip, GameObject* L
     squad->Hunger = clamp_condition(squad->Hunger + record->HungerAdd);
   } else if (kind == "detector") {
     if (squad->FingArt) return;  // one search at a time; a second use is ignored
-    play_cue(*this, &VoicePref_Scripts::DetectorOpen);
-    start_artifact_search(*this, *squad, record->ArtMaxPrice, Local4find);
+    play_cue(msc, &VoicePref_Scripts::DetectorOpen);
+    start_artifact_search(msc, *squad, record->ArtMaxPrice, Local4find);
   }
 }
 
-void MainScript::use_death_zelker_pda() {
+void ItemRules_Scripts::use_death_zelker_pda() {
+  MainScript& msc = main();
   Local_Scripts* stash = nullptr;
   for (Local_Scripts* local : sim::locals())
     if (local && !local->array_Secret.empty()) {
@@ -105,58 +109,58 @@ void MainScript::use_death_zelker_pda() {
   // Hidden exits are a campaign matter: a skirmish sector has nowhere to lead.
   GameObject* hidden_way = nullptr;
   if (sim::game_mode() == 1)
-    for (const auto& way : WaysOnSector)
+    for (const auto& way : msc.WaysOnSector)
       if (way && !way->activeSelf()) {
         hidden_way = way.get();
         break;
       }
 
   if (hidden_way) {
-    SendFastMessage(time_header() + event_text(199));
+    msc.SendFastMessage(msc.time_header() + MainScript::event_text(199));
     hidden_way->SetActive(true);
     const auto* way = hidden_way->GetComponent<Way_Scripts>();
     const std::string sector = sim::sector_name(way ? way->IdNextLocal : kNone);
-    Add_New_Message_in_Histroy(event_text(203) + " " + sector);
-    show_quickmessage(event_text(223) + " " + sector);
+    msc.Add_New_Message_in_Histroy(MainScript::event_text(203) + " " + sector);
+    msc.show_quickmessage(MainScript::event_text(223) + " " + sector);
     return;
   }
   if (!stash) {
-    SendFastMessage(time_header() + event_text(200));
+    msc.SendFastMessage(msc.time_header() + MainScript::event_text(200));
     return;
   }
-  SendFastMessage(time_header() + event_text(31));
-  Add_New_Message_in_Histroy(event_text(204) + " " + stash->NameLocal);
+  msc.SendFastMessage(msc.time_header() + MainScript::event_text(31));
+  msc.Add_New_Message_in_Histroy(MainScript::event_text(204) + " " + stash->NameLocal);
 }
 
-std::string MainScript::GetDescript_Items(int ItemId, std::string_view Tag) const {
+std::string ItemRules_Scripts::GetDescript_Items(int ItemId, std::string_view Tag) const {
   const Items* items = Loader::itmc;
   if (!items) return {};
   auto title = [](const std::string& name) { return "<color=#FFCB70><size=8>" + name + "</size></color>\n\n"; };
-  auto price = [](int p) { return event_text(17) + " " + num(p) + " RUB"; };
+  auto price = [](int p) { return MainScript::event_text(17) + " " + num(p) + " RUB"; };
 
   if (Tag == kTagWeapon) {
     const Weapon_Class* w = record_at(items->all_weapon, ItemId);
     if (!w) return {};
     const int per_second = static_cast<int>(std::floor(static_cast<float>(w->Damage) / w->Speed));
-    return title(w->Name) + event_text(13) + " " + num(per_second) + "\n" + event_text(14) + " " +
-           event_text(w->SpeedClass) + "\n" + event_text(15) + " " + num(w->Range) + "\n\n" + price(w->Price);
+    return title(w->Name) + MainScript::event_text(13) + " " + num(per_second) + "\n" + MainScript::event_text(14) + " " +
+           MainScript::event_text(w->SpeedClass) + "\n" + MainScript::event_text(15) + " " + num(w->Range) + "\n\n" + price(w->Price);
   }
   if (Tag == kTagArmore) {
     const Armore_Class* a = record_at(items->all_armore, ItemId);
     if (!a) return {};
-    return title(a->Name) + event_text(16) + " " + num(a->Armore) + "%\n" + event_text(34) + " " + num(a->RadResist) +
-           "%\n" + event_text(171) + " " + num(a->ArmoreMutant) + "%\n\n" + price(a->Price);
+    return title(a->Name) + MainScript::event_text(16) + " " + num(a->Armore) + "%\n" + MainScript::event_text(34) + " " + num(a->RadResist) +
+           "%\n" + MainScript::event_text(171) + " " + num(a->ArmoreMutant) + "%\n\n" + price(a->Price);
   }
   if (Tag == kTagEquip) {
     const Equip_Class* e = record_at(items->all_equip, ItemId);
     if (!e) return {};
     std::string body;
-    if (e->add_hp >= 1) body += event_text(45) + " <color=green>" + num(e->add_hp) + "</color> %\n";
-    if (e->ArtMaxPrice >= 1) body += event_text(170) + " " + num(e->ArtMaxPrice) + " RUB\n";
-    if (e->RadiationAdd < 0) body += event_text(69) + " <color=green>" + num(e->RadiationAdd) + "</color>%\n";
-    if (e->RadiationAdd > 0) body += event_text(69) + " <color=#FFCB70>+" + num(e->RadiationAdd) + "</color>\n";
-    if (e->HungerAdd > 0) body += event_text(172) + " <color=#FFCB70>+" + num(e->HungerAdd) + "</color>\n";
-    if (e->HungerAdd < 0) body += event_text(172) + " <color=green>" + num(e->HungerAdd) + "</color>\n";
+    if (e->add_hp >= 1) body += MainScript::event_text(45) + " <color=green>" + num(e->add_hp) + "</color> %\n";
+    if (e->ArtMaxPrice >= 1) body += MainScript::event_text(170) + " " + num(e->ArtMaxPrice) + " RUB\n";
+    if (e->RadiationAdd < 0) body += MainScript::event_text(69) + " <color=green>" + num(e->RadiationAdd) + "</color>%\n";
+    if (e->RadiationAdd > 0) body += MainScript::event_text(69) + " <color=#FFCB70>+" + num(e->RadiationAdd) + "</color>\n";
+    if (e->HungerAdd > 0) body += MainScript::event_text(172) + " <color=#FFCB70>+" + num(e->HungerAdd) + "</color>\n";
+    if (e->HungerAdd < 0) body += MainScript::event_text(172) + " <color=green>" + num(e->HungerAdd) + "</color>\n";
     return title(e->Name) + body + price(e->Price);
   }
   if (Tag == kTagArt) {
@@ -164,7 +168,7 @@ std::string MainScript::GetDescript_Items(int ItemId, std::string_view Tag) cons
     if (!a) return {};
     std::string body;
     auto line = [&](int text, const char* colour, const char* sign, int value, const char* unit) {
-      body += event_text(text) + " <color=" + colour + ">" + sign + num(value) + "</color>" + unit + "\n";
+      body += MainScript::event_text(text) + " <color=" + colour + ">" + sign + num(value) + "</color>" + unit + "\n";
     };
     if (a->Arm_added_removed >= 1) line(5, "green", "+", a->Arm_added_removed, "%");
     if (a->Arm_added_removed < 0) line(5, "#FFCB70", "", a->Arm_added_removed, "%");
@@ -182,10 +186,23 @@ std::string MainScript::GetDescript_Items(int ItemId, std::string_view Tag) cons
   return {};
 }
 
-void Loader::add_all_item(GameObject& sq) {
+MainScript& ItemRules_Scripts::main() const { return *gameObject().GetComponent<MainScript>(); }
+
+void ItemRules_Scripts::delete_corpse() { delete_expired_corpses(main()); }
+
+void ItemRules_Scripts::put_items_to_lootpanel(int Id, const std::string& Tag, PanelLoot_scripts& PanelLoot, int count) {
+  for (InventItem_Class& entry : PanelLoot.ArrayItemsIncorpse)
+    if (entry.TagItem == Tag && entry.Id == Id) {
+      entry.CountItems += count;
+      return;
+    }
+  PanelLoot.ArrayItemsIncorpse.emplace_back(Tag, Id, count);
+}
+
+void add_all_item(GameObject& sq) {
   if (sq.tag != kTagSquad) return;
   auto* squad = sq.GetComponent<Squade_Scripts>();
-  const Items* items = itmc;
+  const Items* items = Loader::itmc;
   if (!squad || !items) return;
   std::vector<InventItem_Class>& inventory = squad->Inventory;
   inventory.clear();

@@ -2,13 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/world_dump.h"
+#include "kit/world_dump.h"
 #include "items/corpses.h"
+#include "items/item_rules.h"
 #include "items/loot_panel.h"
 #include "platform/engine.h"
 #include "platform/ui/ui.h"
 #include "sim/main_script.h"
-#include "sim/seams.h"
 #include "units/squade.h"
 #include "world/loader.h"
 
@@ -58,12 +58,15 @@ json dump_loot_panel(platform::Engine& engine) {
 
 }  // namespace
 
-void register_items() {
+void register_items(platform::Engine& engine) {
   register_corpse_template();
   register_loot_panel_template();
-  main_script_services().delete_corpse = [](MainScript& msc) { delete_expired_corpses(msc); };
-  register_dump_section("corpses", dump_corpses);
-  register_dump_section("loot_panel", dump_loot_panel);
+  register_dump_section(engine, "corpses", dump_corpses);
+  register_dump_section(engine, "loot_panel", dump_loot_panel);
+}
+
+void attach_item_rules(platform::GameObject& main) {
+  if (!main.GetComponent<ItemRules>()) main.AddComponent<ItemRules_Scripts>();
 }
 
 }  // namespace karvell

@@ -49,15 +49,6 @@ void squad_gone(MainScript* msc) {
 
 }  // namespace
 
-void MainScript::put_items_to_lootpanel(int Id, const std::string& Tag, PanelLoot_scripts& PanelLoot, int count) {
-  for (InventItem_Class& entry : PanelLoot.ArrayItemsIncorpse)
-    if (entry.TagItem == Tag && entry.Id == Id) {
-      entry.CountItems += count;
-      return;
-    }
-  PanelLoot.ArrayItemsIncorpse.emplace_back(Tag, Id, count);
-}
-
 void PanelLoot_scripts::RStart() {
   sim::pause_game(engine());
   HSFX = static_cast<float>(engine().screen_width) / 1.5f;

@@ -3,7 +3,7 @@
 #include "items/loot_panel.h"
 #include "platform/engine.h"
 #include "platform/ui/widgets.h"
-#include "ui/panel_kit.h"
+#include "kit/panel_kit.h"
 
 namespace karvell {
 
@@ -106,10 +106,7 @@ GameObject* make_loot_panel(Scene& scene, GameObject* parent) {
   info_box->SetActive(false);
   panel->Panel_InfoItem = info_box;
 
-  auto* anim = root->AddComponent<Animator>();
-  anim->add_clip("open", 0.2f).alpha("", {{0, 0.0f}, {0.2f, 1.0f}}).scale("Box", {{0, 0.9f}, {0.2f, 1.0f}});
-  anim->add_clip("shown", 1, true).alpha("", {{0, 1.0f}});
-  anim->on_end("open", "shown");
+  panel_kit::add_open_animation(root);
   return root;
 }
 

@@ -42,6 +42,11 @@ bool SavefileController_scr::has_snapshot() const {
   return snapshot_ && (!snapshot_bound_ || snapshot_owner_);
 }
 
+bool SavefileController_scr::take_snapshot() {
+  if (snapshot_ && !has_snapshot()) clear_snapshot();
+  return !snapshot_ || snapshot_();
+}
+
 fs::path SavefileController_scr::save_folder() { return engine().files().resolve(fs::path(folderName)); }
 
 std::string SavefileController_scr::path_for_name(std::string_view name) {

@@ -31,12 +31,15 @@ class SavefileController_scr : public platform::Component {
 
   void Awake() override;
 
-  // The live world's snapshot into savedata (the sector loader's SaveAllData), run first by
+  // The live world's snapshot into savedata (the world snapshot's SaveAllData), run first by
   // savegame; false refuses the save. Bound to `owner` (may be null): once the owner is gone the
   // snapshot is dropped and savegame writes savedata as it is.
   void set_snapshot(platform::Component* owner, std::function<bool()> snapshot);
   void clear_snapshot();
   bool has_snapshot() const;
+  // The snapshot alone, without writing a file (a journey carries the record to the next sector);
+  // true when there is none, else its answer.
+  bool take_snapshot();
 
   // Snapshot, then write savedata to the save named `name` (made safe as a file name).
   platform::IoStatus savegame(std::string_view name);

@@ -11,8 +11,7 @@
 #include "sim/main_script.h"
 #include "sim/seams.h"
 #include "sim/sector_access.h"
-#include "sim/way_scripts.h"
-#include "units/squade.h"
+#include "world/way_scripts.h"
 #include "world/local.h"
 
 namespace karvell {
@@ -42,7 +41,6 @@ bool MainScript::checkCapture(int owner, int squad_group, Local_Scripts& local, 
 
   if (owner != kNone && !checkFight(owner, squad_group)) return false;
 
-  auto* record = squad.GetComponent<Squade_Scripts>();
   platform::GameObject* marker = scene().Instantiate(capture_template, &local.gameObject());
   if (marker) {
     marker->localPosition = {};
@@ -53,14 +51,14 @@ bool MainScript::checkCapture(int owner, int squad_group, Local_Scripts& local, 
       if (point->ImageMycircle) point->ImageMycircle->color = GetColorToActor(squad_group);
       point->LocalZahvat = &local.gameObject();
       point->SquafeZahvat = &squad;
-      point->id_zhv = record ? record->GroupId : squad_group;
+      point->id_zhv = squad_group;
     }
     marker->SetActive(true);
   }
 
   if (local.Status == 0) {
     local.Status = 1;
-    if (record && record->RelSq == 0) show_top_message(event_text(47) + " '" + local.NameLocal + "'");
+    if (squad_group == player) show_top_message(event_text(47) + " '" + local.NameLocal + "'");
   }
   // Without a marker nothing would ever switch the local's sphere back on.
   return marker != nullptr;

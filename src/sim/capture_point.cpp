@@ -8,9 +8,8 @@
 #include "platform/triggers.h"
 #include "platform/ui/widgets.h"
 #include "sim/main_script.h"
+#include "sim/seams.h"
 #include "sim/sector_access.h"
-#include "units/squade.h"
-#include "units/warrior.h"
 #include "world/local.h"
 
 namespace karvell {
@@ -18,6 +17,12 @@ namespace karvell {
 namespace {
 
 using platform::GameObject;
+
+// The squads' side of the capture, on the main controller's object.
+UnitRules* unit_rules() {
+  MainScript* msc = sim::main_script();
+  return msc ? msc->gameObject().GetComponent<UnitRules>() : nullptr;
+}
 
 platform::Body* trigger_sphere(GameObject& local) {
   for (platform::Body* body : local.GetComponents<platform::Body>())
@@ -52,22 +57,15 @@ void CapturePoint_Scripts::Update() {
 
 bool CapturePoint_Scripts::presence_check() const {
   if (!SquafeZahvat || !LocalZahvat) return false;
-  auto* squad = SquafeZahvat->GetComponent<Squade_Scripts>();
-  if (!squad) return false;
-  const platform::Vec2 centre = LocalZahvat->position();
-  float nearest = 5000;
-  for (Warrior_Scripts* w : squad->living_warriors())
-    nearest = std::min(nearest, platform::distance(centre, w->gameObject().position()) / platform::kCanvasPerGround);
-  return nearest <= kCapturePresence;
+  const UnitRules* units = unit_rules();
+  return units && units->nearest_warrior(*SquafeZahvat, LocalZahvat->position()) <= kCapturePresence;
 }
 
 void CapturePoint_Scripts::abort_capture() {
   if (LocalZahvat)
     if (platform::Body* sphere = trigger_sphere(*LocalZahvat)) sphere->set_enabled(true);
   if (SquafeZahvat)
-    if (auto* squad = SquafeZahvat->GetComponent<Squade_Scripts>())
-      for (Warrior_Scripts* w : squad->living_warriors())
-        if (w->blowSafe == 1) w->blowSafe = 0;
+    if (UnitRules* units = unit_rules()) units->leave_shelter(*SquafeZahvat);
   scene().Destroy(&gameObject());
 }
 
@@ -76,9 +74,7 @@ void CapturePoint_Scripts::complete_capture() {
   enabled = false;
   MainScript* msc = sim::main_script();
   if (!msc || !LocalZahvat || !SquafeZahvat) return;
-  auto* local = LocalZahvat->GetComponent<Local_Scripts>();
-  auto* squad = SquafeZahvat->GetComponent<Squade_Scripts>();
-  if (local && squad) msc->Local_Captured(local->LocalId, squad->GroupId, local->IdGpCapture, true);
+  if (auto* local = LocalZahvat->GetComponent<Local_Scripts>()) msc->Local_Captured(local->LocalId, id_zhv, local->IdGpCapture, true);
 }
 
 // Sector-complete panel.

@@ -24,10 +24,6 @@ void MainScript::AddMoney(int amount, int g) {
   record->call_new_squades();
 }
 
-void Groups_Scripts::call_new_squades() {
-  if (auto* commander = gameObject().GetComponent<GroupCommander>()) commander->check_squades();
-}
-
 void MainScript::AddExp(int amount, int g) {
   Groups_Scripts* record = group(g);
   if (!record) return;

@@ -1,5 +1,6 @@
-// The sound cues of the simulation core, played through the main controller's channels from the
-// open sector's sound set (Loader::Voice).
+// The sound cues: call-signs, the squads' voices, combat and mutant sounds, ambience and the
+// blowout announcements, all played through the main controller's channels from the open sector's
+// sound set (Loader::Voice).
 #pragma once
 
 #include <string>
@@ -15,8 +16,8 @@ class MainMethods_Scripts {
   // The blowout announcement of `phase` (0 warning, 1 start, 2 end); carried out by the hazards.
   static void BlowMessageComes(int phase);
 
-  // Units: call-signs and the combat and squad cues (defined in src/units/). The squad voices
-  // take a voice set id; the death and move lines share one throttle (MainScript::LastTimeSays).
+  // Call-signs and the combat and squad cues. The squad voices take a voice set id; the death and
+  // move lines share one throttle (MainScript::LastTimeSays).
   static std::string get_squade_name();
   static void Weapon_Shoot(const std::string& clip);  // chance 1/2
   static void WeapondistanceShoot();                  // chance 1/5, a distant shot

@@ -12,17 +12,21 @@
 
 namespace karvell {
 
-MainScriptServices& main_script_services() {
-  static MainScriptServices services;
-  return services;
-}
-
 namespace {
 
-void missing(std::string_view operation, std::string_view subsystem) {
+// The layer that carries out `operation` for the main controller, or nullptr after a report (once
+// per operation) that it is not part of this build.
+template <class Rules>
+Rules* rules(const MainScript& msc, std::string_view operation, std::string_view layer) {
+  if (Rules* r = msc.gameObject().GetComponent<Rules>()) return r;
   platform::log::warn_once(std::string("sim.missing.") + std::string(operation),
-                           std::string(operation) + ": " + std::string(subsystem) + " is not part of this build");
+                           std::string(operation) + ": " + std::string(layer) + " is not part of this build");
+  return nullptr;
 }
+
+constexpr std::string_view kUnits = "squad formation and the mutants";
+constexpr std::string_view kHazards = "the blowout and anomaly subsystem";
+constexpr std::string_view kItems = "the item rules";
 
 platform::AudioSource* find_source(platform::GameObject& root, std::string_view name) {
   platform::GameObject* child = root.FindChild(name);
@@ -83,23 +87,78 @@ void MainScript::Play_Music_Background() {
 }
 
 void MainScript::CallBlow() {
-  if (auto& fn = main_script_services().CallBlow) fn(*this);
-  else missing("CallBlow", "the blowout subsystem");
+  if (auto* r = rules<HazardRules>(*this, "CallBlow", kHazards)) r->CallBlow();
 }
 
 void MainScript::ReloadAllAnomalies() {
-  if (auto& fn = main_script_services().ReloadAllAnomalies) fn(*this);
-  else missing("ReloadAllAnomalies", "the anomaly subsystem");
+  if (auto* r = rules<HazardRules>(*this, "ReloadAllAnomalies", kHazards)) r->ReloadAllAnomalies();
 }
 
 void MainScript::delete_corpse() {
-  if (auto& fn = main_script_services().delete_corpse) fn(*this);
-  else missing("delete_corpse", "the corpse subsystem");
+  if (auto* r = rules<ItemRules>(*this, "delete_corpse", kItems)) r->delete_corpse();
 }
 
 void MainScript::CallMutant() {
-  if (auto& fn = main_script_services().CallMutant) fn(*this);
-  else missing("CallMutant", "the mutant subsystem");
+  if (auto* r = rules<UnitRules>(*this, "CallMutant", kUnits)) r->CallMutant();
+}
+
+bool MainScript::addItemToSquade(platform::GameObject& SquadeInformer, const std::string& Tagitm, int IdItm, int Count) {
+  auto* r = rules<ItemRules>(*this, "addItemToSquade", kItems);
+  return r && r->addItemToSquade(SquadeInformer, Tagitm, IdItm, Count);
+}
+
+bool MainScript::DeleteitemfromSquade(platform::GameObject& Squadeinformer, int countDelete, int Id, const std::string& Tag) {
+  auto* r = rules<ItemRules>(*this, "DeleteitemfromSquade", kItems);
+  return r && r->DeleteitemfromSquade(Squadeinformer, countDelete, Id, Tag);
+}
+
+void MainScript::UseItems(platform::GameObject& SquadeInformer, int IdEquip, platform::GameObject* Local4find) {
+  if (auto* r = rules<ItemRules>(*this, "UseItems", kItems)) r->UseItems(SquadeInformer, IdEquip, Local4find);
+}
+
+std::string MainScript::GetDescript_Items(int ItemId, std::string_view Tag) const {
+  auto* r = rules<ItemRules>(*this, "GetDescript_Items", kItems);
+  return r ? r->GetDescript_Items(ItemId, Tag) : std::string();
+}
+
+void MainScript::use_death_zelker_pda() {
+  if (auto* r = rules<ItemRules>(*this, "use_death_zelker_pda", kItems)) r->use_death_zelker_pda();
+}
+
+platform::GameObject* MainScript::Create_DeathCorpse(int Index_Weapon, int Index_Armore, platform::GameObject& Warriordeth) {
+  auto* r = rules<ItemRules>(*this, "Create_DeathCorpse", kItems);
+  return r ? r->Create_DeathCorpse(Index_Weapon, Index_Armore, Warriordeth) : nullptr;
+}
+
+platform::GameObject* MainScript::Create_DeathCorpse_Mutant(platform::Vec2 PosDeath, int IdMonster) {
+  auto* r = rules<ItemRules>(*this, "Create_DeathCorpse_Mutant", kItems);
+  return r ? r->Create_DeathCorpse_Mutant(PosDeath, IdMonster) : nullptr;
+}
+
+void MainScript::put_items_to_lootpanel(int Id, const std::string& Tag, PanelLoot_scripts& PanelLoot, int count) {
+  if (auto* r = rules<ItemRules>(*this, "put_items_to_lootpanel", kItems)) r->put_items_to_lootpanel(Id, Tag, PanelLoot, count);
+}
+
+Squade_Scripts* MainScript::create_new_squade(const CreaterSqClass& s_q_c, int IdGroups, platform::Vec3 position_spawn,
+                                             platform::Vec3 position_move, bool created_bot) {
+  auto* r = rules<UnitRules>(*this, "create_new_squade", kUnits);
+  return r ? r->create_new_squade(s_q_c, IdGroups, position_spawn, position_move, created_bot) : nullptr;
+}
+
+Warrior_Scripts* MainScript::added_warrior_to_squade(Squade_Scripts& SquadeInformer, int GroupId, int IIS, int RankWarrior,
+                                                     const std::string& NameWarrior) {
+  auto* r = rules<UnitRules>(*this, "added_warrior_to_squade", kUnits);
+  return r ? r->added_warrior_to_squade(SquadeInformer, GroupId, IIS, RankWarrior, NameWarrior) : nullptr;
+}
+
+Squade_Scripts* MainScript::Create_Legend_Squade(int id_group) {
+  auto* r = rules<UnitRules>(*this, "Create_Legend_Squade", kUnits);
+  return r ? r->Create_Legend_Squade(id_group) : nullptr;
+}
+
+platform::NavAgent* MainScript::AddedNavMesh(platform::GameObject& object) {
+  auto* r = rules<UnitRules>(*this, "AddedNavMesh", kUnits);
+  return r ? r->AddedNavMesh(object) : nullptr;
 }
 
 }  // namespace karvell

@@ -1,6 +1,6 @@
 // The sector's main controller: game clock, groups and their relations, economy and levels,
 // messages to the player, territory capture. One per sector scene, reached as Loader::msc.
-// Operations that other subsystems carry out on its behalf go through the seams in seams.h.
+// Rules that the layers above carry out under its name go through the seams in seams.h.
 #pragma once
 
 #include <array>
@@ -180,8 +180,8 @@ class MainScript : public platform::Component {
   void SetVolumesetting();
   void Play_Music_Background();
 
-  // Items and corpses (defined in src/items/). A squad is named by its scene object, which
-  // carries Squade_Scripts.
+  // Items and corpses, carried out by the item rules (seams.h). A squad is named by its scene
+  // object, which carries Squade_Scripts.
   std::string find_art_template = "FindArt";  // the artifact search a detector starts
   // Adds to the entry of the same (tag, id), or appends one; false only for an object that is
   // not a squad.
@@ -201,8 +201,8 @@ class MainScript : public platform::Component {
   platform::GameObject* Create_DeathCorpse_Mutant(platform::Vec2 PosDeath, int IdMonster);
   void put_items_to_lootpanel(int Id, const std::string& Tag, PanelLoot_scripts& PanelLoot, int count);
 
-  // Squad formation (defined in src/units/). Spawn positions are map positions, move targets
-  // ground positions (x, height, z).
+  // Squad formation, carried out by the units (seams.h). Spawn positions are map positions, move
+  // targets ground positions (x, height, z).
   std::string squade_template = "Squade";
   std::string warrior_template = "Warrior";
   std::string flag_template = "MoveFlag";  // the destination flag shown while a warrior is pressed
@@ -215,13 +215,13 @@ class MainScript : public platform::Component {
   // A navigation agent that never turns, never re-paths on its own and walks through other agents.
   platform::NavAgent* AddedNavMesh(platform::GameObject& object);
 
-  // Mutants and blowouts (defined in src/units/monster*.cpp and src/hazards/).
+  // Mutants and blowouts.
   int MonsterHave = 0;    // live campaign mutants the spawner counts
   int MaxLvlMonster = 0;  // highest mutant kind + 1 allowed at the last spawn
   std::string mutant_template = "Monster";
   std::string blow_template = "BlowOut";
 
-  // Carried out by other subsystems (see seams.h).
+  // Carried out by the layers above (seams.h).
   void CallBlow();
   void ReloadAllAnomalies();
   void delete_corpse();

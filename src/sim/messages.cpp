@@ -7,7 +7,7 @@
 #include "platform/ui/widgets.h"
 #include "sim/main_script.h"
 #include "sim/sector_access.h"
-#include "ui/panel_kit.h"
+#include "kit/panel_kit.h"
 
 namespace karvell {
 
@@ -213,13 +213,10 @@ GameObject* make_panel_message(Scene& scene, GameObject* parent) {
     if (ref) ref->Press_Close();
   });
 
-  auto* anim = root->AddComponent<Animator>();
-  anim->add_clip("open", 0.2f).alpha("", {{0, 0.0f}, {0.2f, 1.0f}}).scale("Box", {{0, 0.9f}, {0.2f, 1.0f}});
-  anim->add_clip("shown", 1, true).alpha("", {{0, 1.0f}});
+  Animator* anim = panel_kit::add_open_animation(root);
   anim->add_clip("close", 0.18f).alpha("", {{0, 1.0f}, {0.18f, 0.0f}}).on_end([ref] {
     if (ref) ref->destr();
   });
-  anim->on_end("open", "shown");
   anim->on_trigger("", "Close", "close");
   return root;
 }

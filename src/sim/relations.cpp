@@ -4,7 +4,6 @@
 #include "platform/log.h"
 #include "sim/seams.h"
 #include "sim/sector_access.h"
-#include "units/squade.h"
 #include "world/local.h"
 
 namespace karvell {
@@ -46,13 +45,8 @@ void MainScript::ChangeRelative(int a, int b, int value) {
 
 void MainScript::go_to_war(int target) {
   ChangeRelative(target, player_group_id(), -450);
-  const auto& hostile = main_script_services().go_war_to_actor;
-  for (platform::GameObject* object : scene().FindGameObjectsWithTag("squade")) {
-    auto* squad = object->GetComponent<Squade_Scripts>();
-    if (!squad || squad->GroupId != target) continue;
-    if (hostile) hostile(*squad);
-    else platform::log::warn_once("sim.missing.go_war_to_actor", "go_war_to_actor: the squad controller is not part of this build");
-  }
+  if (auto* units = gameObject().GetComponent<UnitRules>()) units->go_war_to_actor(target);
+  else platform::log::warn_once("sim.missing.go_war_to_actor", "go_war_to_actor: the squad controller is not part of this build");
   for (Local_Scripts* local : sim::locals())
     if (local && local->IdGpCapture == target) local->tint(GetColorToActor(target));
 }

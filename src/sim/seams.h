@@ -1,30 +1,68 @@
-// Where the simulation core calls into subsystems that are built on top of it: the commander AI,
-// the training queue, blowouts, anomalies, corpses and mutants. Each of those implements the
-// interface or fills the slot named after its own operation; until it does, the call reports once
-// that the subsystem is missing and changes nothing.
+// Where the main controller carries out rules that belong to the layers built on it: squad
+// formation, mutants and the squads' side of capture and war (units), blowouts and anomalies
+// (hazards), items and corpses (items). Each layer implements its interface in a component on the
+// main controller's object, which the sector start-up attaches; the main controller keeps the
+// rules' names and hands each call on. Without the component a call reports once that the layer
+// is missing and changes nothing, so the simulation core runs (and is tested) alone.
 #pragma once
 
-#include <functional>
+#include <string>
+#include <string_view>
 
+#include "platform/math.h"
 #include "platform/object.h"
+
+namespace platform {
+class NavAgent;
+}
 
 namespace karvell {
 
-class MainScript;
+class PanelLoot_scripts;
 class Squade_Scripts;
+class Warrior_Scripts;
+struct CreaterSqClass;
 
-// The commander of a computer group (Bot_gc_Scripts derives from this), on the group's object
-// beside its Groups_Scripts. A group "has a commander" when its object carries one.
-class GroupCommander : public platform::Component {
+class UnitRules {
  public:
-  // One of the group's locals was taken by another group.
-  virtual void call_help_to_point(platform::GameObject& local) = 0;
-  // A squad of the group took local `target_id`.
-  virtual void squade_finish_capture(int target_id) = 0;
-  // The group has a new base.
-  virtual void update_group_state() = 0;
-  // The group's strength changed (money arrived: Groups_Scripts.call_new_squades).
-  virtual void check_squades() = 0;
+  virtual ~UnitRules() = default;
+  virtual Squade_Scripts* create_new_squade(const CreaterSqClass& s_q_c, int IdGroups, platform::Vec3 position_spawn,
+                                            platform::Vec3 position_move, bool created_bot) = 0;
+  virtual Warrior_Scripts* added_warrior_to_squade(Squade_Scripts& SquadeInformer, int GroupId, int IIS, int RankWarrior,
+                                                   const std::string& NameWarrior) = 0;
+  virtual Squade_Scripts* Create_Legend_Squade(int id_group) = 0;
+  virtual platform::NavAgent* AddedNavMesh(platform::GameObject& object) = 0;
+  virtual void CallMutant() = 0;
+  // Every squad of `group` takes the enemy colour (Squade_Scripts.go_war_to_actor).
+  virtual void go_war_to_actor(int group) = 0;
+  // The capture marker's view of the squad it follows: the distance in ground units from `point`
+  // (map canvas units) to its nearest living warrior, or a large number when it has none.
+  virtual float nearest_warrior(const platform::GameObject& squad, platform::Vec2 point) const = 0;
+  // A capture ended: the squad's warriors sheltered by the local (blowSafe 1) stand in the open.
+  virtual void leave_shelter(platform::GameObject& squad) = 0;
+};
+
+class HazardRules {
+ public:
+  virtual ~HazardRules() = default;
+  virtual void CallBlow() = 0;
+  virtual void ReloadAllAnomalies() = 0;
+  // The blowout announcement of `phase` (0 warning, 1 start, 2 end).
+  virtual void BlowMessageComes(int phase) = 0;
+};
+
+class ItemRules {
+ public:
+  virtual ~ItemRules() = default;
+  virtual bool addItemToSquade(platform::GameObject& SquadeInformer, const std::string& Tagitm, int IdItm, int Count) = 0;
+  virtual bool DeleteitemfromSquade(platform::GameObject& Squadeinformer, int countDelete, int Id, const std::string& Tag) = 0;
+  virtual void UseItems(platform::GameObject& SquadeInformer, int IdEquip, platform::GameObject* Local4find) = 0;
+  virtual std::string GetDescript_Items(int ItemId, std::string_view Tag) const = 0;
+  virtual void use_death_zelker_pda() = 0;
+  virtual platform::GameObject* Create_DeathCorpse(int Index_Weapon, int Index_Armore, platform::GameObject& Warriordeth) = 0;
+  virtual platform::GameObject* Create_DeathCorpse_Mutant(platform::Vec2 PosDeath, int IdMonster) = 0;
+  virtual void put_items_to_lootpanel(int Id, const std::string& Tag, PanelLoot_scripts& PanelLoot, int count) = 0;
+  virtual void delete_corpse() = 0;
 };
 
 // The player's training queue (Creater_Scripts derives from this).
@@ -33,20 +71,5 @@ class TrainingQueue : public platform::Component {
   // Cancels every order in the queue, slot by slot.
   virtual void CancelledAll() = 0;
 };
-
-// Operations of the main controller, the cue table and the squad controller that other
-// subsystems carry out.
-struct MainScriptServices {
-  std::function<void(MainScript&)> CallBlow;            // start a blowout
-  std::function<void(MainScript&)> ReloadAllAnomalies;  // refill every anomaly
-  std::function<void(MainScript&)> delete_corpse;       // remove expired corpses
-  std::function<void(MainScript&)> CallMutant;          // spawn a mutant pack
-  std::function<void(int phase)> BlowMessageComes;      // blowout voice announcement
-  // Squade_Scripts.go_war_to_actor: the squad's group turned hostile to the player.
-  std::function<void(Squade_Scripts&)> go_war_to_actor;
-};
-
-// The one table of the run; a subsystem sets its slots when it starts (tests may set them too).
-MainScriptServices& main_script_services();
 
 }  // namespace karvell

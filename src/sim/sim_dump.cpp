@@ -1,7 +1,7 @@
 // The simulation core's sections of the headless runner's JSON dump.
 #include <nlohmann/json.hpp>
 
-#include "game/world_dump.h"
+#include "kit/world_dump.h"
 #include "platform/engine.h"
 #include "sim/capture_point.h"
 #include "sim/messages.h"
@@ -82,12 +82,12 @@ json dump_captures(platform::Engine& engine) {
 
 }  // namespace
 
-void register_sim_dump_sections() {
-  register_dump_section("game_clock", dump_game_clock);
-  register_dump_section("history", dump_history);
-  register_dump_section("messages", dump_messages);
-  register_dump_section("influence", dump_influence);
-  register_dump_section("captures", dump_captures);
+void register_sim_dump_sections(platform::Engine& engine) {
+  register_dump_section(engine, "game_clock", dump_game_clock);
+  register_dump_section(engine, "history", dump_history);
+  register_dump_section(engine, "messages", dump_messages);
+  register_dump_section(engine, "influence", dump_influence);
+  register_dump_section(engine, "captures", dump_captures);
 }
 
 }  // namespace karvell

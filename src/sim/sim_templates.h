@@ -13,7 +13,7 @@ struct GameContent;
 void register_sim_templates();
 
 // The runner's dump sections: game_clock, history, messages, influence, captures.
-void register_sim_dump_sections();
+void register_sim_dump_sections(platform::Engine& engine);
 
 // The main controller's object as its template builds it, from `content` (nullptr: no groups,
 // default colours and volumes).

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/world_dump.h"
+#include "kit/world_dump.h"
 #include "persistence/pref_keys.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -260,19 +260,21 @@ nlohmann::json dump_camera(platform::Engine& engine) {
 
 }  // namespace
 
-void register_camera_controller() {
-  loader_services().enable_camera_controller = [](Loader& loader) {
-    Camera_Scroll_Scr& c = ensure_controller(loader);
-    c.enabled = true;
-    c.CamEnable();
-  };
-  loader_services().camera_look_at = [](Loader& loader, Vec3 ground) {
-    if (Camera_Scroll_Scr* c = Camera_Scroll_Scr::of(loader.scene()); c && c->enabled)
-      c->LootAtPosition(ground.x, ground.y, ground.z);
-    else
-      loader.engine().camera().set_ground_position({ground.x, ground.z});
-  };
-  register_dump_section("camera", dump_camera);
+void enable_camera_controller(Loader& loader) {
+  Camera_Scroll_Scr& c = ensure_controller(loader);
+  c.enabled = true;
+  c.CamEnable();
+}
+
+void camera_look_at(Loader& loader, Vec3 ground) {
+  if (Camera_Scroll_Scr* c = Camera_Scroll_Scr::of(loader.scene()); c && c->enabled)
+    c->LootAtPosition(ground.x, ground.y, ground.z);
+  else
+    loader.engine().camera().set_ground_position({ground.x, ground.z});
+}
+
+void register_camera_controller(platform::Engine& engine) {
+  register_dump_section(engine, "camera", dump_camera);
 }
 
 }  // namespace karvell

@@ -7,7 +7,13 @@
 #include "platform/object.h"
 #include "platform/scene.h"
 
+namespace platform {
+class Engine;
+}
+
 namespace karvell {
+
+class Loader;
 
 // Interpolates the direction of `a` towards `b` along the great circle and their lengths linearly;
 // `t` is not clamped. Vectors too close to parallel (or of no length) are interpolated linearly.
@@ -77,7 +83,13 @@ class MapBackgroundDrag : public platform::Component {
   void OnDrag(const platform::PointerEvent& e) override;
 };
 
-// Fills the loader's camera seams and the runner's "camera" dump section.
-void register_camera_controller();
+// The main camera's controller for the open sector, made with the map background it listens to
+// when there is none yet, and enabled.
+void enable_camera_controller(Loader& loader);
+// The camera looks at the ground position `ground` through the controller (which keeps the view
+// inside the map), or directly when there is no enabled controller.
+void camera_look_at(Loader& loader, platform::Vec3 ground);
+// The runner's "camera" dump section.
+void register_camera_controller(platform::Engine& engine);
 
 }  // namespace karvell

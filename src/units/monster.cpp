@@ -11,6 +11,7 @@
 #include "platform/triggers.h"
 #include "sim/main_methods.h"
 #include "sim/main_script.h"
+#include "units/seams.h"
 #include "units/unit_card.h"
 #include "units/warrior.h"
 #include "world/groups.h"
@@ -46,11 +47,6 @@ int player_level(const MainScript& msc) {
 Vec2 ground_of(const GameObject& o) { return platform::map_to_ground(o.position()); }
 
 }  // namespace
-
-MonsterServices& monster_services() {
-  static MonsterServices services;
-  return services;
-}
 
 std::string mutant_icon(int id, int pack) {
   const Items* items = Loader::itmc;
@@ -229,7 +225,7 @@ void Monster_Scripts::Death() {
       }
     }
   }
-  if (auto& gone = monster_services().mutant_gone) gone(*this);
+  if (GameInterface* ui = game_interface()) ui->mutant_gone(*this);
   scene().Destroy(&gameObject());
 }
 
@@ -243,7 +239,7 @@ void Monster_Scripts::OnPointerDown(const platform::PointerEvent&) {
 void Monster_Scripts::OnPointerUp(const platform::PointerEvent&) { SquadeInformerPanelScripts::of(engine()).hide(); }
 
 void Monster_Scripts::OnPointerClick(const platform::PointerEvent&) {
-  if (auto& select = monster_services().select_monster) select(*this);
+  if (GameInterface* ui = game_interface()) ui->select_monster(*this);
 }
 
 void register_monster_template() {

@@ -4,7 +4,6 @@
 // squads on their own.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "platform/handle.h"
@@ -71,16 +70,6 @@ class Monster_Scripts : public platform::Component {
   void OnPointerUp(const platform::PointerEvent& e) override;
   void OnPointerClick(const platform::PointerEvent& e) override;
 };
-
-// The in-game interface's side of a mutant (GameUI_Scripts). Empty slots: a click selects
-// nothing and nothing is closed when the mutant dies.
-struct MonsterServices {
-  // A click: the mutant becomes the selection and its panel opens (call_bot_panel).
-  std::function<void(Monster_Scripts&)> select_monster;
-  // The mutant is dying: if the squad panel shows it, the panel stops updating and closes.
-  std::function<void(Monster_Scripts&)> mutant_gone;
-};
-MonsterServices& monster_services();
 
 // MainScript.CallMutant: one pack of campaign mutants out of the lairs, up to MonsterMax.
 void CallMutant(MainScript& msc);

@@ -2,16 +2,13 @@
 // fall-back orders, healing, artifact bonuses and the removal of dead warriors.
 #include <algorithm>
 
-#include "ai/bot_gc_scripts.h"
 #include "persistence/pref_keys.h"
-#include "hazards/artifact_effect.h"
-#include "hazards/radiation.h"
 #include "platform/engine.h"
 #include "platform/nav.h"
 #include "platform/render/scene_renderers.h"
 #include "sim/main_script.h"
 #include "units/squade.h"
-#include "units/units.h"
+#include "units/seams.h"
 #include "units/warrior.h"
 #include "world/items.h"
 #include "world/loader.h"
@@ -24,11 +21,6 @@ constexpr int kHealCap = 550;
 constexpr float kMoveSpread = 0.15f;
 
 }  // namespace
-
-UnitsServices& units_services() {
-  static UnitsServices services;
-  return services;
-}
 
 float Squade_Scripts::move_speed_for_hunger(int hunger) {
   if (hunger <= 50) return 0.15f;
@@ -107,11 +99,7 @@ void Squade_Scripts::AddedArtEffectToWarriors(int ef_Arm, int ef_Res, int ef_Wea
     w->Refresh_Armore();
     w->Refresh_Weapon();
   }
-  auto* effect = gameObject().GetComponent<Artifact_EffectSquade_Scripts>();
-  if (!effect) effect = gameObject().AddComponent<Artifact_EffectSquade_Scripts>();
-  effect->Rad_added_removed = ef_Rad;
-  effect->Hel_added = ef_Hel;
-  effect->Hun_added_removed = ef_Hun;
+  if (SquadHazards* hazards = squad_hazards()) hazards->artifact_effect(*this, ef_Rad, ef_Hel, ef_Hun);
 }
 
 void Squade_Scripts::apply_carried_artifacts() {
@@ -141,7 +129,9 @@ void Squade_Scripts::refresh_icons() {
     if (w->my_sq_icon) w->my_sq_icon->sprite = w->IdWarrior == 0 ? msc->Ic_sq_commander_warrior : msc->Ic_sq_default_warrior;
 }
 
-void Squade_Scripts::checkToRad() { radiation_switch(*this); }
+void Squade_Scripts::checkToRad() {
+  if (SquadHazards* hazards = squad_hazards()) hazards->radiation_switch(*this);
+}
 
 void Squade_Scripts::DestroyMe(Warrior_Scripts& Warriordied) {
   int others = 0;
@@ -151,16 +141,17 @@ void Squade_Scripts::DestroyMe(Warrior_Scripts& Warriordied) {
     else if (w && w->is_living()) ++others;
   }
   scene().Destroy(&Warriordied.gameObject());
-  UnitsServices& ui = units_services();
+  GameInterface* ui = game_interface();
   if (others > 0) {
-    if (ui.CheckToRefresh) ui.CheckToRefresh(*this);
+    if (ui) ui->CheckToRefresh(*this);
     return;
   }
-  if (ui.CheckToDeath) ui.CheckToDeath(*this);
+  if (ui) ui->CheckToDeath(*this);
   Loader* loader = Loader::lngc.get();
-  if (loader && loader->IdGame == pref::kGameSkirmish && loader->SurvivePanel && ui.checkSquades) ui.checkSquades();
+  if (loader && loader->IdGame == pref::kGameSkirmish)
+    if (SquadWatcher* survival = squad_watcher()) survival->checkSquades();
   if (GC)
-    if (auto* bot = GC->GetComponent<Bot_gc_Scripts>()) bot->squade_dead(bot_target_local);
+    if (auto* commander = GC->GetComponent<GroupCommander>()) commander->squade_dead(bot_target_local);
   scene().Destroy(&gameObject());
 }
 

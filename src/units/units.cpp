@@ -1,8 +1,10 @@
 #include "units/units.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
-#include "game/world_dump.h"
+#include "kit/world_dump.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/nav.h"
@@ -10,8 +12,8 @@
 #include "platform/triggers.h"
 #include "platform/ui/ui.h"
 #include "sim/main_script.h"
-#include "sim/seams.h"
 #include "units/creater.h"
+#include "units/monster.h"
 #include "units/route_line.h"
 #include "units/squade.h"
 #include "units/tracer.h"
@@ -170,29 +172,55 @@ json dump_training_queue(platform::Engine& engine) {
 
 }  // namespace
 
-void register_units() {
+MainScript& UnitRules_Scripts::main() const { return *gameObject().GetComponent<MainScript>(); }
+
+void UnitRules_Scripts::CallMutant() { karvell::CallMutant(main()); }
+
+void UnitRules_Scripts::go_war_to_actor(int group) {
+  for (GameObject* object : scene().FindGameObjectsWithTag(kTagSquad))
+    if (auto* squad = object->GetComponent<Squade_Scripts>(); squad && squad->GroupId == group) squad->go_war_to_actor();
+}
+
+float UnitRules_Scripts::nearest_warrior(const GameObject& squad_object, platform::Vec2 point) const {
+  float nearest = 5000;
+  if (const auto* squad = squad_object.GetComponent<Squade_Scripts>())
+    for (Warrior_Scripts* w : squad->living_warriors())
+      nearest = std::min(nearest, platform::distance(point, w->gameObject().position()) / platform::kCanvasPerGround);
+  return nearest;
+}
+
+void UnitRules_Scripts::leave_shelter(GameObject& squad_object) {
+  if (auto* squad = squad_object.GetComponent<Squade_Scripts>())
+    for (Warrior_Scripts* w : squad->living_warriors())
+      if (w->blowSafe == 1) w->blowSafe = 0;
+}
+
+void register_unit_templates() {
   platform::Scene::RegisterTemplate("Squade", make_squad);
   platform::Scene::RegisterTemplate("Warrior", make_warrior);
   platform::Scene::RegisterTemplate("MoveFlag", make_flag);
   platform::Scene::RegisterTemplate("Bullet", make_tracer);
   platform::Scene::RegisterTemplate("PathLine", make_path_line);
+  register_monster_template();
+}
 
-  main_script_services().go_war_to_actor = [](Squade_Scripts& squad) { squad.go_war_to_actor(); };
-  loader_services().Create_Legend_Squade = [](MainScript& msc, int group) { msc.Create_Legend_Squade(group); };
+void register_units(platform::Engine& engine) {
+  register_unit_templates();
 
-  // The training queue lives on the in-game interface, whichever builds it.
-  auto previous = loader_services().attach_interface;
-  loader_services().attach_interface = [previous](Loader& loader, GameObject& ui) {
-    if (previous) previous(loader, ui);
-    if (ui.GetComponentInChildren<Creater_Scripts>(true)) return;
-    make_training_queue(ui, ui);
-    // Shown by the interface's training page.
-    if (GameObject* panel = ui.FindChild("PanelCreater")) panel->SetActive(false);
-  };
+  register_dump_section(engine, "squads", dump_squads);
+  register_dump_section(engine, "warriors", dump_warriors);
+  register_dump_section(engine, "training_queue", dump_training_queue);
+}
 
-  register_dump_section("squads", dump_squads);
-  register_dump_section("warriors", dump_warriors);
-  register_dump_section("training_queue", dump_training_queue);
+void attach_unit_rules(GameObject& main) {
+  if (!main.GetComponent<UnitRules>()) main.AddComponent<UnitRules_Scripts>();
+}
+
+void attach_training_queue(GameObject& ui) {
+  if (ui.GetComponentInChildren<Creater_Scripts>(true)) return;
+  make_training_queue(ui, ui);
+  // Shown by the interface's training page.
+  if (GameObject* panel = ui.FindChild("PanelCreater")) panel->SetActive(false);
 }
 
 }  // namespace karvell

@@ -113,6 +113,9 @@ class Warrior_Scripts : public platform::Component {
   bool buried_ = false;  // Death has run (a blowout may call it on its own)
 };
 
+// The dose `rad` after `resist` percent: rad - trunc(rad * resist / 100). Negative past 100 %.
+int radiation_damage(int rad, int resist);
+
 // The warrior record of a body tagged "warrior" (the body sits under its warrior object).
 Warrior_Scripts* warrior_of_body(platform::Body& body);
 

@@ -1,6 +1,5 @@
 // Warrior combat: activation, the derived weapon and armour values, range-sphere contacts, the
 // fire loop, damage, and death with its rewards and messages.
-#include "hazards/radiation.h"
 #include "persistence/savefile_controller.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -222,6 +221,8 @@ void Warrior_Scripts::GetDamage_mutant(int DamageInpt) {
   Health -= after_armour(DamageInpt, MutantArmore);
   CheckHealth(kNone);
 }
+
+int radiation_damage(int rad, int resist) { return rad - rad * resist / 100; }
 
 void Warrior_Scripts::HitRad(int Rad) {
   Health -= radiation_damage(Rad, RadResist);

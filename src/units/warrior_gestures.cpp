@@ -2,7 +2,6 @@
 // (and, for the player's own warriors, the destination flag and the route), drag moves the
 // destination, release sends the squad there; a press released without dragging selects the
 // squad.
-#include "hazards/find_art.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -12,7 +11,7 @@
 #include "units/route_line.h"
 #include "units/squade.h"
 #include "units/unit_card.h"
-#include "units/units.h"
+#include "units/seams.h"
 #include "units/warrior.h"
 #include "world/groups.h"
 #include "world/loader.h"
@@ -50,7 +49,7 @@ void Warrior_Scripts::OnPointerDown(const platform::PointerEvent&) {
   }
   if (MoveLiner_Scripts* liner = route_line()) liner->reload_sq_informer(Mark.get(), my_agent.get());
   if (Squade_Scripts* own = squad(); own && own->FingArt)
-    if (auto* search = own->FingArt->GetComponent<FindArt_Scripts>()) search->end();
+    if (SquadHazards* hazards = squad_hazards()) hazards->leave_artifact_search(*own);
 }
 
 void Warrior_Scripts::OnPointerUp(const platform::PointerEvent&) {
@@ -63,8 +62,8 @@ void Warrior_Scripts::OnPointerUp(const platform::PointerEvent&) {
 void Warrior_Scripts::OnPointerClick(const platform::PointerEvent&) {
   Squade_Scripts* own = squad();
   if (!own) return;
-  if (auto& select = units_services().select_squad) {
-    select(*own);
+  if (GameInterface* ui = game_interface()) {
+    ui->select_squad(*own);
     return;
   }
   platform::log::info("selected squad '" + own->PlNameSq + "' of group " + std::to_string(own->GroupId) + " (" +

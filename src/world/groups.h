@@ -32,6 +32,23 @@ struct TeamFight_Class {
   std::array<int, 5> TEAM{0, 0, 0, 0, 0};
 };
 
+// The commander of a computer group (Bot_gc_Scripts derives from this), on the group's object
+// beside its Groups_Scripts. A group "has a commander" when its object carries one. The rules
+// below the commander reach it through this interface.
+class GroupCommander : public platform::Component {
+ public:
+  // One of the group's locals was taken by another group.
+  virtual void call_help_to_point(platform::GameObject& local) = 0;
+  // A squad of the group took local `target_id`.
+  virtual void squade_finish_capture(int target_id) = 0;
+  // The group has a new base.
+  virtual void update_group_state() = 0;
+  // The group's strength changed (money arrived: Groups_Scripts.call_new_squades).
+  virtual void check_squades() = 0;
+  // A squad of the group lost its last warrior; `target_id` is its bot_target_local.
+  virtual void squade_dead(int target_id) = 0;
+};
+
 // The group record, one per group, held by the main controller in AllGC.
 class Groups_Scripts : public platform::Component {
  public:
@@ -54,8 +71,7 @@ class Groups_Scripts : public platform::Component {
   std::array<int, kGroupCount> Relative{};
   bool GroupAwailible = true;
 
-  // Money arrived for a computer group: its commander, if it has one, may order new squads
-  // (defined with the economy, sim/economy.cpp).
+  // Money arrived for a computer group: its commander, if it has one, may order new squads.
   void call_new_squades();
 };
 

@@ -1,10 +1,8 @@
-// The sector loader: sets a sector scene up when it opens (its containers, locals, the main
-// controller, difficulty, text tables) and dispatches on the game mode. It also holds the only
-// static references of the game, which point into the open sector scene.
+// The sector loader's record: the open sector's containers, locals, start-up values and text
+// tables, and the only static references of the game, which point into the open sector scene.
+// The start-up that fills it when the scene opens sits at the top (startup/sector_startup.h).
 #pragma once
 
-#include <array>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,11 +15,7 @@ namespace karvell {
 
 class MainScript;
 class VoicePref_Scripts;
-class Groups_Scripts;
 class Local_Scripts;
-class Squade_Scripts;
-struct saveclass;
-struct Squade_SectorSvcls;
 
 inline constexpr int kLangFileCount = 5;
 
@@ -76,77 +70,22 @@ class Loader : public platform::Component {
   std::vector<std::string> SnameNPC;
   std::vector<std::string> NameLegends;  // npc line 3: legend squad names by group
 
-  // ---- Operations ------------------------------------------------------------------------
-  void GetDependence();
-  void update_difficulty();
-  void CreateTextLoad();
-  void check_gamemode();
-  void currentgame_newgame();
-  void currentgame_loadgame();
-  void Start_Game_Enables(int character_id);
-  void CheckToAwailebleGroup();
-  void ClearAlllocal();
-  void camera_looktolastpos();
-  void load_my_group_data();
+  // The templates the item rules clone for corpses and the loot panel.
+  std::string corpse_template = "DeathCorpse";
+  std::string loot_panel_template = "PanelLoot";
+
+  // ---- Queries of the record ----------------------------------------------------------
+  // Event text `n`, or an empty string for a line the table does not have.
+  const std::string& event_text(int n) const;
+  // The local of id `local_id`, or nullptr.
+  Local_Scripts* local(int local_id) const;
   // The first child of a squad drawn from the squad container, or nullptr when there is none.
   platform::GameObject* get_random_enemy();
   void Pause();
   std::string GetNameWarrior(int F, int S) const;
 
-  // The world snapshot between the live sector and the save record.
-  bool SaveAllData();
-  bool LoadAllData();
-
-  // ---- Commander AI (defined in src/ai/) ---------------------------------------------------
-  // Rank ids of a new computer squad, drawn by the player's group level; 999 for an empty place.
-  std::array<int, 4> get_bot_squade_ids();
-
-  // ---- World snapshot (defined in src/persistence/world_snapshot.cpp) -----------------------
-  // One live squad in the squad container from a saved squad; nullptr without the templates.
-  Squade_Scripts* Instance_Squade_from_load(const Squade_SectorSvcls& newsq);
-  // A sector entered for the first time: a hostile group takes the free locals, with squads.
-  void create_aliffe_vision();
-  // The squads arriving from a journey stand at the exit leading back; the camera looks there.
-  void CheckWaySquade();
-
-  // ---- Items and corpses (defined in src/items/) -------------------------------------------
-  std::string corpse_template = "DeathCorpse";
-  std::string loot_panel_template = "PanelLoot";
-  // Developer action: replaces the squad's inventory by five of nearly every catalogue record.
-  void add_all_item(platform::GameObject& sq);
-
-  // Event text `n`, or an empty string for a line the table does not have.
-  const std::string& event_text(int n) const;
-  // The local of id `local_id`, or nullptr.
-  Local_Scripts* local(int local_id) const;
-  Groups_Scripts* group(int group_id) const;
-  // The save record of the run (the save-file store's current record).
-  saveclass& record() const;
-
-  // The start-up sequence, when the sector scene opens.
-  void Start() override;
+  // Leaving the scene clears the static references.
   void OnDestroy() override;
 };
-
-// Operations the loader hands to subsystems built on top of it. A slot that is empty means the
-// subsystem is not part of the game yet; the loader then does what it can without it and reports
-// the gap once.
-struct LoaderServices {
-  // Gives a computer group holding a base its commander (Bot_gc_Scripts) with that character.
-  std::function<void(Loader&, platform::GameObject& group, int character_id)> add_commander;
-  // The legend squad of a group at the start of a new campaign.
-  std::function<void(MainScript&, int group)> Create_Legend_Squade;
-  // Opens the skirmish set-up panel (IdGame 2).
-  std::function<void(Loader&)> open_skirmish_setup;
-  // The camera controller of the main camera: enabled at start-up, told where to look (ground).
-  std::function<void(Loader&)> enable_camera_controller;
-  std::function<void(Loader&, platform::Vec3 ground)> camera_look_at;
-  // A click on a local's marker selects it in the interface.
-  std::function<void(Local_Scripts&)> select_local;
-  // The in-game interface of a sector, when its template exists; `ui` is its object.
-  std::function<void(Loader&, platform::GameObject& ui)> attach_interface;
-};
-
-LoaderServices& loader_services();
 
 }  // namespace karvell

@@ -1,13 +1,9 @@
 #include "world/local.h"
 
-#include "sim/main_script.h"
-#include "world/loader.h"
-
 namespace karvell {
 
-void Local_Scripts::GetColor() {
-  if (IdGpCapture == kNone || !Loader::msc) return;
-  tint(Loader::msc->GetColorToActor(IdGpCapture));
+void Local_Scripts::GetColor(platform::Color owner_colour) {
+  if (IdGpCapture != kNone) tint(owner_colour);
 }
 
 void Local_Scripts::tint(platform::Color colour) {

@@ -27,15 +27,11 @@ class Local_Scripts : public platform::Component {
   // The marker's picture on the map, coloured by the owner's standing towards the player.
   platform::Ref<platform::SpriteRenderer> marker;
 
-  // Colours the marker with the owner's colour (MainScript::GetColorToActor); an unowned local
-  // keeps its colour.
-  void GetColor();
+  // Colours the marker with `owner_colour`, the owner's colour towards the player
+  // (MainScript::GetColorToActor); an unowned local keeps its colour. What a warrior's arrival in
+  // its trigger sphere does is the units' (units/local_sensor.h).
+  void GetColor(platform::Color owner_colour);
   void tint(platform::Color colour);
-
-  // The local's trigger sphere meets warriors' bodies: shelter from blowouts, exit discovery and
-  // the start of a capture (defined with the capture rules, sim/local_capture.cpp).
-  void OnTriggerEnter(platform::Body& self, platform::Body& other) override;
-  void OnTriggerExit(platform::Body& self, platform::Body& other) override;
 };
 
 }  // namespace karvell

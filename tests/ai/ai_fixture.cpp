@@ -6,6 +6,7 @@
 #include "platform/triggers.h"
 #include "sim/seams.h"
 #include "sim/sim_templates.h"
+#include "units/local_sensor.h"
 #include "units/units.h"
 
 namespace karvell::testing {
@@ -17,10 +18,9 @@ platform::Vec3 ground(platform::Vec2 map) {
   return {g.x, 0, g.y};
 }
 
-AiSector::AiSector(const AiSectorSpec& spec, uint64_t seed) : h(seed) {
+AiSector::AiSector(const AiSectorSetup& setup, uint64_t seed) : h(seed) {
   register_sim_templates();
-  main_script_services() = {};
-  register_units();
+  register_units(h.engine());
   platform::Scene& sc = scene();
 
   GameObject* map = sc.Create("Map");
@@ -31,21 +31,22 @@ AiSector::AiSector(const AiSectorSpec& spec, uint64_t seed) : h(seed) {
   loader = loader_object->AddComponent<Loader>();
   loader->enabled = false;
   Loader::lngc = loader;
-  loader->IdGroup = spec.player;
+  loader->IdGroup = setup.player;
   loader->IdGame = 1;
-  loader->skill = spec.skill;
+  loader->skill = setup.skill;
   loader->MapCnvs = map;
   loader->m_squade_cnt = squads;
   for (int n = 0; n < 400; ++n) loader->EventsText.push_back("ev" + std::to_string(n));
 
-  for (size_t i = 0; i < spec.locals.size(); ++i) {
+  for (size_t i = 0; i < setup.locals.size(); ++i) {
     GameObject* o = sc.Create("local_" + std::to_string(i), container);
     o->tag = "local";
-    o->localPosition = spec.locals[i].at;
+    o->localPosition = setup.locals[i].at;
     auto* local = o->AddComponent<Local_Scripts>();
+    o->AddComponent<LocalSensor_Scripts>();
     local->LocalId = static_cast<int>(i);
-    local->IdGpCapture = spec.locals[i].owner;
-    local->Base = spec.locals[i].base ? 1 : 0;
+    local->IdGpCapture = setup.locals[i].owner;
+    local->Base = setup.locals[i].base ? 1 : 0;
     local->marker = o->AddComponent<platform::SpriteRenderer>();
     auto* sphere = o->AddComponent<platform::Body>();
     sphere->is_trigger = true;
@@ -56,30 +57,30 @@ AiSector::AiSector(const AiSectorSpec& spec, uint64_t seed) : h(seed) {
 
   GameObject* main = make_main_script(sc, nullptr, nullptr);
   msc = main->GetComponent<MainScript>();
+  attach_unit_rules(*main);
   Loader::msc = msc;
   loader->MS = main;
   msc->load_default_groups_relatives();
-  loader->MGC = msc->AllGC[static_cast<size_t>(spec.player)];
+  loader->MGC = msc->AllGC[static_cast<size_t>(setup.player)];
   msc->MGC = loader->MGC;
   for (const auto& ref : msc->AllGC) {
     auto* g = ref->GetComponent<Groups_Scripts>();
     g->ArrayWarrior.assign(kRankCount, SquadeGroup_Class{});
     for (int r = 0; r < kRankCount; ++r) g->ArrayWarrior[static_cast<size_t>(r)].time_to_training = 2.0f + static_cast<float>(r);
   }
-  group(spec.player).LevelGroup = spec.player_level;
+  group(setup.player).LevelGroup = setup.player_level;
   for (Local_Scripts* l : locals) {
     if (l->IdGpCapture == kNone) continue;
     group(l->IdGpCapture).LocalCapture += 1;
     if (l->Base == 1) group(l->IdGpCapture).BaseLocal = &l->gameObject();
   }
-  record().skill = spec.skill;
-  record().current_warriors_count = spec.population;
+  record().skill = setup.skill;
+  record().current_warriors_count = setup.population;
 
   h.step_frames(1);
 }
 
 AiSector::~AiSector() {
-  main_script_services() = {};
   Loader::reset_static_refs();
 }
 

@@ -15,14 +15,14 @@
 
 namespace karvell::testing {
 
-struct LocalSpec {
+struct LocalSetup {
   platform::Vec2 at;   // map position, canvas units
   int owner = kNone;
   bool base = false;
 };
 
-struct AiSectorSpec {
-  std::vector<LocalSpec> locals;
+struct AiSectorSetup {
+  std::vector<LocalSetup> locals;
   int player = 0;
   int skill = 1;
   int player_level = 0;
@@ -31,7 +31,7 @@ struct AiSectorSpec {
 
 class AiSector {
  public:
-  explicit AiSector(const AiSectorSpec& spec, uint64_t seed = 1);
+  explicit AiSector(const AiSectorSetup& setup, uint64_t seed = 1);
   ~AiSector();
 
   Harness h;

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "ai/bot_squade_ids.h"
 #include "ai_fixture.h"
 
 namespace karvell::testing {
@@ -31,7 +32,7 @@ TEST(BotSquadeIds, RanksFollowThePlayersLevelBand) {
         AiSector s({.locals = {{{0, 0}}}, .skill = skill, .player_level = level});
         Places seen;
         for (int i = 0; i < 200; ++i) {
-          const auto ids = s.loader->get_bot_squade_ids();
+          const auto ids = get_bot_squade_ids(*s.loader);
           for (size_t p = 0; p < 4; ++p) seen[p].insert(ids[p]);
         }
         EXPECT_EQ(seen, band.places) << "level " << level << " skill " << skill;
@@ -43,7 +44,7 @@ TEST(BotSquadeIds, OnMediumANewPlayerSometimesMeetsThreeOrTwoWarriors) {
     AiSector s({.locals = {{{0, 0}}}, .skill = 1, .player_level = level});
     std::set<int> sizes;
     for (int i = 0; i < 300; ++i) {
-      const auto ids = s.loader->get_bot_squade_ids();
+      const auto ids = get_bot_squade_ids(*s.loader);
       int n = 0;
       for (int r : ids) n += r != kNone ? 1 : 0;
       sizes.insert(n);

@@ -10,13 +10,13 @@
 #include <sstream>
 
 #include "ai/bot_gc_scripts.h"
-#include "game/world_dump.h"
+#include "kit/world_dump.h"
 #include "harness/harness.h"
 #include "persistence/savefile_controller.h"
 #include "platform/engine.h"
 #include "sim/main_script.h"
 #include "units/squade.h"
-#include "world/dev_start.h"
+#include "persistence/game_start.h"
 #include "world/loader.h"
 #include "world/local.h"
 

@@ -7,7 +7,7 @@
 
 #include "ai/bot_gc_scripts.h"
 #include "ai_fixture.h"
-#include "game/world_dump.h"
+#include "kit/world_dump.h"
 #include "platform/engine.h"
 
 namespace karvell::testing {
@@ -24,7 +24,7 @@ void run(AiSector& s, double seconds) { s.h.step_seconds(seconds, 0.1f); }
 
 TEST(CommanderPosts, NearestLocalsToTheBaseWithTheLowerIndexOnTies) {
   // Local 0 is the base; 2, 3 and 4 are all 200 away, 5 is nearest, 1 farthest.
-  const std::vector<LocalSpec> layout = {{{0, 0}, kBot, true}, {{300, 0}}, {{0, 200}}, {{200, 0}}, {{-200, 0}}, {{0, -150}}};
+  const std::vector<LocalSetup> layout = {{{0, 0}, kBot, true}, {{300, 0}}, {{0, 200}}, {{200, 0}}, {{-200, 0}}, {{0, -150}}};
   struct Case {
     int skill;
     std::vector<int> posts;
@@ -196,7 +196,7 @@ TEST(CommanderTasks, AttackersGoOnlyToFreeLocalsAndLocalsOfGroupsAtWarWithThem) 
 
 TEST(CommanderTasks, MercySparesThePlayersBaseUpToFiveWarriorsOnHardButNotAtSix) {
   // The player's base (local 1) is the commander's nearest local and at war with it.
-  const std::vector<LocalSpec> layout = {{{0, 0}, kBot, true}, {{100, 0}, kPlayer, true}, {{0, 250}}, {{-300, 0}}, {{0, -400}}};
+  const std::vector<LocalSetup> layout = {{{0, 0}, kBot, true}, {{100, 0}, kPlayer, true}, {{0, 250}}, {{-300, 0}}, {{0, -400}}};
   for (int population : {5, 6}) {
     AiSector s({.locals = layout, .skill = 2, .population = population});
     hostile_row(s, kPlayer, kBot);
@@ -324,7 +324,7 @@ TEST(CommanderLosses, TheLegendSquadsDeathDoesNotFreeAPlaceItNeverHeld) {
 
 TEST(CommanderDump, ShowsPostsKeepersCountsAndThePreparation) {
   AiSector s({.locals = {{{0, 0}, kBot, true}, {{0, 150}}, {{0, -200}}, {{400, 0}}}, .skill = 0});
-  register_commander_ai();
+  register_commander_ai(s.engine());
   Bot_gc_Scripts& bot = s.attach_commander(kBot);
   run(s, 40);
   const auto dump = dump_world(s.engine())["commanders"];

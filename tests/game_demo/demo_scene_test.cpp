@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/demo_scene.h"
+#include "app/dev/demo_scene.h"
 #include "game/game.h"
 #include "harness/harness.h"
 #include "platform/nav.h"
@@ -15,6 +15,7 @@ using platform::Vec2;
 struct DemoScene : ::testing::Test {
   karvell::testing::Harness h{3, /*with_game_scenes=*/true};
   void SetUp() override {
+    karvell::register_demo_scene(h.engine());
     ASSERT_TRUE(h.load_scene(karvell::kDemoSceneIndex));
     h.step_frames(2);
   }

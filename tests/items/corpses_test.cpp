@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "game/world_dump.h"
+#include "kit/world_dump.h"
 #include "items/corpses.h"
 #include "items_fixture.h"
 #include "platform/render/scene_renderers.h"

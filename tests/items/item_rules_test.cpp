@@ -5,7 +5,8 @@
 #include "items_fixture.h"
 #include "platform/format.h"
 #include "sim/messages.h"
-#include "sim/way_scripts.h"
+#include "items/item_rules.h"
+#include "world/way_scripts.h"
 
 namespace karvell::testing {
 namespace {
@@ -255,7 +256,7 @@ TEST(ItemRules, TheDeveloperFillReplacesTheInventoryWithFiveOfAllButTheLastRecor
   ItemsSector s;
   Squade_Scripts* squad = s.squad();
   squad->Inventory = {{"Equip", 0, 7}};
-  s.loader().add_all_item(squad->gameObject());
+  add_all_item(squad->gameObject());
   const Items& it = s.items();
   Inv want;
   for (size_t i = 0; i + 1 < it.all_equip.size(); ++i) want.emplace_back("Equip", static_cast<int>(i), 5);
@@ -268,7 +269,7 @@ TEST(ItemRules, TheDeveloperFillReplacesTheInventoryWithFiveOfAllButTheLastRecor
 
   platform::GameObject* other = s.h.scene().Create("not a squad");
   auto* record = other->AddComponent<Squade_Scripts>();
-  s.loader().add_all_item(*other);
+  add_all_item(*other);
   EXPECT_TRUE(record->Inventory.empty()) << "only an object tagged as a squad is filled";
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/world_dump.h"
+#include "kit/world_dump.h"
 #include "items/corpses.h"
 #include "items/loot_panel.h"
 #include "items_fixture.h"

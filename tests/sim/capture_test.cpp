@@ -8,7 +8,7 @@
 #include "platform/triggers.h"
 #include "platform/ui/widgets.h"
 #include "sim/capture_point.h"
-#include "sim/way_scripts.h"
+#include "world/way_scripts.h"
 #include "sim_fixture.h"
 
 namespace karvell::testing {
@@ -135,9 +135,9 @@ TEST(Capture, AGoneSquadAbortsTheCapture) {
 }
 
 TEST(Capture, OnlyTheOwnersRowDecidesWhetherALocalCanBeTaken) {
-  SectorSpec spec;
-  spec.owners = {2, 1, 0};
-  SimSector s(spec);
+  SectorSetup setup;
+  setup.owners = {2, 1, 0};
+  SimSector s(setup);
   s.group(0).Relative[2] = -500;  // the player hates group 2, group 2 does not mind the player
   s.make_squad(0, SimSector::local_position(0));
   s.make_squad(0, SimSector::local_position(1));
@@ -183,9 +183,9 @@ TEST(Capture, ARivalDiscoversALocalWithoutTellingThePlayer) {
 }
 
 TEST(Capture, ThePlayerDiscoversAnExitOnAnyLocal) {
-  SectorSpec spec;
-  spec.owners = {2, kNone};
-  SimSector s(spec);
+  SectorSetup setup;
+  setup.owners = {2, kNone};
+  SimSector s(setup);
   GameObject* exit = s.scene().Create("way_5");
   exit->tag = "way";
   exit->AddComponent<Way_Scripts>()->IdNextLocal = 5;
@@ -207,9 +207,9 @@ TEST(Capture, ThePlayerDiscoversAnExitOnAnyLocal) {
 }
 
 TEST(Capture, SheltersWhileInsideAProtectedLocal) {
-  SectorSpec spec;
-  spec.owners = {0};
-  SimSector s(spec);
+  SectorSetup setup;
+  setup.owners = {0};
+  SimSector s(setup);
   s.locals[0]->ProtectId = 2;
   Squade_Scripts* squad = s.make_squad(0, SimSector::local_position(0), 2);
   squad->warrior(1)->blowSafe = 2;
@@ -238,19 +238,19 @@ TEST(CaptureRewards, MoneyFallsWithTheLevelBetweenFloorAndCap) {
 }
 
 TEST(CaptureRewards, ASecondCaptureOfTheSameOwnerChangesNothing) {
-  SectorSpec spec;
-  spec.owners = {0};
-  SimSector s(spec);
+  SectorSetup setup;
+  setup.owners = {0};
+  SimSector s(setup);
   s.msc->Local_Captured(0, 0, 0);
   EXPECT_EQ(s.player().money, 0);
   EXPECT_EQ(s.player().LocalCapture, 1);
 }
 
 TEST(Bases, ALostBaseMovesToTheOwnersFirstOtherLocalOrToNone) {
-  SectorSpec spec;
-  spec.owners = {1, 1, 1, kNone};
-  spec.bases = {1};
-  SimSector s(spec);
+  SectorSetup setup;
+  setup.owners = {1, 1, 1, kNone};
+  setup.bases = {1};
+  SimSector s(setup);
   auto* rival = s.msc->AllGC[1]->AddComponent<CountingCommander>();
 
   s.msc->Local_Captured(1, 0, 1);
@@ -275,10 +275,10 @@ TEST(Bases, ALostBaseMovesToTheOwnersFirstOtherLocalOrToNone) {
 }
 
 TEST(Bases, LosingThePlayersBaseCancelsTrainingAndSaysSoWithoutATime) {
-  SectorSpec spec;
-  spec.owners = {0, 0, kNone};
-  spec.bases = {0};
-  SimSector s(spec);
+  SectorSetup setup;
+  setup.owners = {0, 0, kNone};
+  setup.bases = {0};
+  SimSector s(setup);
   auto* queue = s.scene().Create("Creater")->AddComponent<CountingQueue>();
   s.msc->SectorInfluence = 2000;
   s.msc->Local_Captured(0, 1, 0);
@@ -300,10 +300,10 @@ TEST(Bases, LosingThePlayersBaseCancelsTrainingAndSaysSoWithoutATime) {
 }
 
 TEST(Bases, SetNewBaseMovesTheFlagWithoutCounting) {
-  SectorSpec spec;
-  spec.owners = {3, kNone};
-  spec.bases = {0};
-  SimSector s(spec);
+  SectorSetup setup;
+  setup.owners = {3, kNone};
+  setup.bases = {0};
+  SimSector s(setup);
   s.msc->set_new_base(3, 1);
   EXPECT_EQ(s.locals[0]->Base, 0);
   EXPECT_EQ(s.locals[1]->Base, 1);
@@ -314,9 +314,9 @@ TEST(Bases, SetNewBaseMovesTheFlagWithoutCounting) {
 }
 
 TEST(SectorComplete, TheTenthNetCaptureCompletesAThirteenLocalSectorOnce) {
-  SectorSpec spec;
-  spec.locals = 13;
-  SimSector s(spec);
+  SectorSetup setup;
+  setup.locals = 13;
+  SimSector s(setup);
   SavefileController_scr& store = ensure_savefile_controller(s.scene());
   EXPECT_EQ(s.loader->AdInfFCapt, 300);
   s.player().Exp = -1000000;  // keep level-ups and their perk points out of the count
@@ -348,9 +348,9 @@ TEST(SectorComplete, TheWarriorLimitGrowsByEightThenByOneFromTheFifthSector) {
   } cases[] = {{0, 1, 8}, {3000, 0, 8}, {3000, 2, 4}, {4000, 1, 1}, {9000, 2, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.global_before << " skill " << c.skill);
-    SectorSpec spec;
-    spec.skill = c.skill;
-    SimSector s(spec);
+    SectorSetup setup;
+    setup.skill = c.skill;
+    SimSector s(setup);
     SavefileController_scr& store = ensure_savefile_controller(s.scene());
     s.msc->GlobalInfluence = c.global_before;
     s.msc->AddInf(3000);

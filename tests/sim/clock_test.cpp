@@ -39,7 +39,7 @@ TEST(Clock, AGameMinuteIsFiveScaledSecondsAndALongFrameGivesOneMinute) {
 TEST(Clock, StandsStillAtSpeedZero) {
   SimSector s;
   int minutes = 0;
-  main_script_services().delete_corpse = [&](MainScript&) { ++minutes; };
+  s.corpses->on_delete_corpse = [&] { ++minutes; };
   s.msc->hh = 13;
   s.msc->mm = 59;
   s.msc->HourToBlow = 1;
@@ -57,8 +57,8 @@ TEST(Clock, BlowoutWarningAnHourAheadThenTheBlowoutAtTheTopOfTheHour) {
   SimSector s;
   std::vector<int> phases;
   int blowouts = 0;
-  main_script_services().BlowMessageComes = [&](int phase) { phases.push_back(phase); };
-  main_script_services().CallBlow = [&](MainScript&) { ++blowouts; };
+  s.hazards->on_BlowMessageComes = [&](int phase) { phases.push_back(phase); };
+  s.hazards->on_CallBlow = [&] { ++blowouts; };
   s.msc->hh = 13;
   s.msc->mm = 59;
   s.msc->HourToBlow = 2;
@@ -179,7 +179,7 @@ TEST(Clock, AnomaliesRefillEveryTwoToFourHours) {
   random->integers = {3};
   s.engine().set_random(std::move(random));
   int refills = 0;
-  main_script_services().ReloadAllAnomalies = [&](MainScript&) { ++refills; };
+  s.hazards->on_ReloadAllAnomalies = [&] { ++refills; };
   s.msc->hh = 8;
   s.msc->HourToBlow = 50;
   s.msc->hourtoupdateanomal = 1;
@@ -196,7 +196,7 @@ TEST(Clock, AnomaliesRefillEveryTwoToFourHours) {
 TEST(Clock, EveryMinuteRemovesExpiredCorpses) {
   SimSector s;
   int calls = 0;
-  main_script_services().delete_corpse = [&](MainScript&) { ++calls; };
+  s.corpses->on_delete_corpse = [&] { ++calls; };
   s.tick_minute();
   s.tick_minute();
   EXPECT_EQ(calls, 2);

@@ -119,7 +119,7 @@ TEST(Influence, IsKeptWithinZeroAndThreeThousandAndCompletesOnlyTheCampaign) {
   EXPECT_EQ(s.msc->SectorInfluence, 3000);
   EXPECT_EQ(s.msc->ThisSectorCaptured, 1);
 
-  SectorSpec skirmish;
+  SectorSetup skirmish;
   skirmish.game_mode = 2;
   SimSector k(skirmish);
   k.msc->AddInf(5000);

@@ -16,9 +16,9 @@ TEST(MainScriptCreation, MonsterLimitFollowsTheNumberOfLocals) {
     int locals, max;
   } cases[] = {{4, 5}, {5, 5}, {6, 6}, {13, 8}, {15, 9}, {32, 14}, {33, 15}, {40, 15}};
   for (const auto& c : cases) {
-    SectorSpec spec;
-    spec.locals = c.locals;
-    SimSector s(spec);
+    SectorSetup setup;
+    setup.locals = c.locals;
+    SimSector s(setup);
     EXPECT_EQ(s.msc->MonsterMax, c.max) << c.locals;
   }
 }

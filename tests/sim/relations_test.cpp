@@ -50,9 +50,9 @@ TEST(Relations, TheOtherGroupsRowDecidesFightsStandingAndColour) {
 }
 
 TEST(Relations, TheCustomGroupAsPlayerIsNeutralToEverybody) {
-  SectorSpec spec;
-  spec.player = 10;
-  SimSector s(spec);
+  SectorSetup setup;
+  setup.player = 10;
+  SimSector s(setup);
   for (int g = 0; g < 10; ++g) {
     EXPECT_EQ(s.msc->GetRelSq(g), 1) << g;
     EXPECT_FALSE(s.msc->checkFight(10, g)) << g;
@@ -60,21 +60,19 @@ TEST(Relations, TheCustomGroupAsPlayerIsNeutralToEverybody) {
 }
 
 TEST(Relations, WarMakesBothCellsMinus450AndTurnsTheGroupsSquadsAndLocalsHostile) {
-  SectorSpec spec;
-  spec.owners = {2, 2, 3, kNone};
-  SimSector s(spec);
-  std::vector<Squade_Scripts*> hostile;
-  main_script_services().go_war_to_actor = [&](Squade_Scripts& squad) { hostile.push_back(&squad); };
+  SectorSetup setup;
+  setup.owners = {2, 2, 3, kNone};
+  SimSector s(setup);
   Squade_Scripts* of_two = s.make_squad(2, {0, 300});
-  s.make_squad(3, {100, 300});
-  for (Local_Scripts* l : s.locals) l->GetColor();
+  Squade_Scripts* of_three = s.make_squad(3, {100, 300});
+  for (Local_Scripts* l : s.locals) l->GetColor(s.msc->GetColorToActor(l->IdGpCapture));
   EXPECT_EQ(s.locals[0]->marker->color, s.msc->cl_Neutral);
 
   s.msc->go_to_war(2);
   EXPECT_EQ(s.group(2).Relative[0], -450);
   EXPECT_EQ(s.group(0).Relative[2], -450);
-  ASSERT_EQ(hostile.size(), 1u);
-  EXPECT_EQ(hostile[0], of_two);
+  EXPECT_EQ(of_two->RelSq, 2);
+  EXPECT_EQ(of_three->RelSq, 1);
   EXPECT_EQ(s.locals[0]->marker->color, s.msc->cl_Enemy);
   EXPECT_EQ(s.locals[1]->marker->color, s.msc->cl_Enemy);
   EXPECT_EQ(s.locals[2]->marker->color, s.msc->cl_Neutral);

@@ -5,7 +5,7 @@
 #include "sim/main_script.h"
 #include "sim/messages.h"
 #include "sim_fixture.h"
-#include "world/dev_start.h"
+#include "persistence/game_start.h"
 
 namespace karvell::testing {
 namespace {

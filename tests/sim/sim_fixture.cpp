@@ -8,16 +8,17 @@
 #include "platform/render/scene_renderers.h"
 #include "platform/triggers.h"
 #include "sim/messages.h"
-#include "sim/seams.h"
+#include "hazards/hazards.h"
+#include "units/local_sensor.h"
+#include "units/units.h"
 #include "sim/sim_templates.h"
 
 namespace karvell::testing {
 
 using platform::GameObject;
 
-SimSector::SimSector(const SectorSpec& spec, uint64_t seed) : h(seed) {
+SimSector::SimSector(const SectorSetup& setup, uint64_t seed) : h(seed) {
   register_sim_templates();
-  main_script_services() = {};
   platform::Scene& sc = scene();
 
   GameObject* map = sc.Create("Map");
@@ -33,27 +34,28 @@ SimSector::SimSector(const SectorSpec& spec, uint64_t seed) : h(seed) {
   loader = loader_object->AddComponent<Loader>();
   loader->enabled = false;  // its start-up is not what these tests are about
   Loader::lngc = loader;
-  loader->IdGroup = spec.player;
-  loader->IdGame = spec.game_mode;
-  loader->skill = spec.skill;
+  loader->IdGroup = setup.player;
+  loader->IdGame = setup.game_mode;
+  loader->skill = setup.skill;
   const int money[3] = {5000, 7500, 2500}, exp[3] = {90, 100, 75};
-  loader->money4local = money[std::clamp(spec.skill, 0, 2)];
-  loader->exp4local = exp[std::clamp(spec.skill, 0, 2)];
-  loader->AdInfFCapt = spec.locals > 3 ? 3000 / (spec.locals - 3) : 3000;
+  loader->money4local = money[std::clamp(setup.skill, 0, 2)];
+  loader->exp4local = exp[std::clamp(setup.skill, 0, 2)];
+  loader->AdInfFCapt = setup.locals > 3 ? 3000 / (setup.locals - 3) : 3000;
   loader->MapCnvs = map;
   loader->m_NightObject = night;
   for (int n = 0; n < 400; ++n) loader->EventsText.push_back(ev(n));
   for (int s = 0; s < 18; ++s) loader->SectorsName.push_back("Sector" + std::to_string(s));
 
-  for (int i = 0; i < spec.locals; ++i) {
+  for (int i = 0; i < setup.locals; ++i) {
     GameObject* o = sc.Create("local_" + std::to_string(i), container);
     o->tag = "local";
     o->localPosition = local_position(i);
     auto* marker = o->AddComponent<platform::SpriteRenderer>();
     auto* local = o->AddComponent<Local_Scripts>();
+    o->AddComponent<LocalSensor_Scripts>();
     local->LocalId = i;
     local->NameLocal = "Local" + std::to_string(i);
-    local->IdGpCapture = i < static_cast<int>(spec.owners.size()) ? spec.owners[static_cast<size_t>(i)] : kNone;
+    local->IdGpCapture = i < static_cast<int>(setup.owners.size()) ? setup.owners[static_cast<size_t>(i)] : kNone;
     local->marker = marker;
     auto* sphere = o->AddComponent<platform::Body>();
     sphere->is_trigger = true;
@@ -64,17 +66,23 @@ SimSector::SimSector(const SectorSpec& spec, uint64_t seed) : h(seed) {
 
   GameObject* main = make_main_script(sc, nullptr, nullptr);
   msc = main->GetComponent<MainScript>();
+  // The rules of the layers above are the real ones, but for the clock's calls: blowouts, anomaly
+  // refills and the corpse upkeep go to the test.
+  attach_unit_rules(*main);
+  main->AddComponent<SquadHazards_Scripts>();
+  hazards = main->AddComponent<HazardsMock>();
+  corpses = main->AddComponent<CorpsesMock>();
   Loader::msc = msc;
   loader->MS = main;
   loader->GameUI = engine().ui().canvas();
   msc->load_default_groups_relatives();
-  msc->MGC = msc->AllGC[static_cast<size_t>(spec.player)];
+  msc->MGC = msc->AllGC[static_cast<size_t>(setup.player)];
 
   for (Local_Scripts* local : locals) {
     if (local->IdGpCapture == kNone) continue;
     msc->group(local->IdGpCapture)->LocalCapture += 1;
   }
-  for (int b : spec.bases) {
+  for (int b : setup.bases) {
     Local_Scripts* local = locals[static_cast<size_t>(b)];
     local->Base = 1;
     msc->group(local->IdGpCapture)->BaseLocal = &local->gameObject();
@@ -83,7 +91,6 @@ SimSector::SimSector(const SectorSpec& spec, uint64_t seed) : h(seed) {
 }
 
 SimSector::~SimSector() {
-  main_script_services() = {};
   Loader::reset_static_refs();
 }
 

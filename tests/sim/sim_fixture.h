@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "harness/harness.h"
+#include "harness/seam_mocks.h"
 #include "platform/random.h"
 #include "sim/main_script.h"
 #include "sim/seams.h"
@@ -17,7 +18,7 @@
 
 namespace karvell::testing {
 
-struct SectorSpec {
+struct SectorSetup {
   int locals = 6;
   int player = 0;
   int game_mode = 1;  // campaign
@@ -33,13 +34,15 @@ Squade_Scripts* make_test_squad(platform::Scene& scene, MainScript& msc, platfor
 
 class SimSector {
  public:
-  explicit SimSector(const SectorSpec& spec = {}, uint64_t seed = 1);
+  explicit SimSector(const SectorSetup& setup = {}, uint64_t seed = 1);
   ~SimSector();
 
   Harness h;
   Loader* loader = nullptr;
   MainScript* msc = nullptr;
   std::vector<Local_Scripts*> locals;
+  HazardsMock* hazards = nullptr;
+  CorpsesMock* corpses = nullptr;
 
   platform::Engine& engine() { return h.engine(); }
   platform::Scene& scene() { return h.scene(); }
@@ -77,6 +80,7 @@ class CountingCommander : public GroupCommander {
   }
   void update_group_state() override { ++states; }
   void check_squades() override { ++checks; }
+  void squade_dead(int) override {}
 };
 
 class CountingQueue : public TrainingQueue {

@@ -4,10 +4,10 @@
 
 #include "hazards/anomalies.h"
 #include "platform/log.h"
-#include "sim/way_scripts.h"
-#include "world/dev_start.h"
+#include "world/way_scripts.h"
+#include "persistence/game_start.h"
 #include "world/local.h"
-#include "world/sector_scene.h"
+#include "startup/sector_scene.h"
 
 namespace karvell::testing {
 

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "startup/world_snapshot.h"
 #include "hazards/anomalies.h"
 #include "hazards/artifact_effect.h"
 #include "hazards/radiation.h"
@@ -67,7 +68,7 @@ TEST(Snapshot, WarriorsAreSavedWithoutGapsAndComeBackInTheFirstSlots) {
       if (s.warrior(slot)) living[k].push_back("w" + std::to_string(slot));
   }
   c.h.step_frames(1);
-  ASSERT_TRUE(c.loader().SaveAllData());
+  ASSERT_TRUE(SaveAllData(c.loader()));
 
   const auto& saved = c.record().ArraySector[0].ArraySquade;
   for (size_t k = 0; k < cases.size(); ++k) {
@@ -183,7 +184,7 @@ TEST(Snapshot, ARestoredSquadsArtifactsAndRadiationActAgainAtOnce) {
   Squade_Scripts& clean = c.squad(0, {0, kNone, kNone, kNone}, spot(2));
   clean.PlNameSq = "clean";
   c.h.step_frames(1);
-  ASSERT_TRUE(c.loader().SaveAllData());
+  ASSERT_TRUE(SaveAllData(c.loader()));
 
   c.open_from_record(0);
   Squade_Scripts* back = find_squad(c, "carrier");

@@ -123,7 +123,7 @@ TEST_F(CameraSector, TheStartLooksAtTheStoredPositionAndLaterLooksGlide) {
 
   s.record().lpx = target().x > 0 ? -1 : 1;
   s.record().lpz = -2;
-  s.loader().camera_looktolastpos();
+  s.startup().camera_looktolastpos();
   EXPECT_FLOAT_EQ(target().x, s.record().lpx);
   EXPECT_FLOAT_EQ(target().y, -2);
   s.h.step_frames(1);

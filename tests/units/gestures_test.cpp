@@ -27,7 +27,6 @@ struct Gestures : ::testing::TestWithParam<int> {
     s.h.step_seconds(1);
     s.engine().camera().position = leader->map_position();
   }
-  void TearDown() override { units_services() = {}; }
 
   platform::Vec2 screen(platform::Vec2 map) { return s.engine().camera().world_to_screen(map); }
   MoveLiner_Scripts& route() { return *s.msc().LineRender->gameObject().GetComponent<MoveLiner_Scripts>(); }
@@ -77,7 +76,7 @@ TEST_P(Gestures, PressDragAndReleaseSendsTheSquadThere) {
 
 TEST_P(Gestures, APressWithoutADragSelectsTheSquad) {
   Squade_Scripts* selected = nullptr;
-  units_services().select_squad = [&](Squade_Scripts& sq) { selected = &sq; };
+  s.listen_to_interface().on_select_squad = [&](Squade_Scripts& sq) { selected = &sq; };
   const platform::Vec3 target = leader->MovePosition;
   s.engine().input().tap(screen(leader->map_position()), GetParam());
   while (s.engine().input().scripted_frames() > 0) s.h.step_frames(1);

@@ -119,8 +119,8 @@ TEST(Removal, TheInterfaceHearsOfALostWarriorAndOfTheSquadsEnd) {
   UnitsSector u;
   Squade_Scripts* sq = u.squad(0, {0, 0, kNone, kNone}, {0, 0});
   std::vector<std::string> heard;
-  units_services().CheckToRefresh = [&](Squade_Scripts&) { heard.push_back("refresh"); };
-  units_services().CheckToDeath = [&](Squade_Scripts&) { heard.push_back("death"); };
+  u.ui->on_CheckToRefresh = [&](Squade_Scripts&) { heard.push_back("refresh"); };
+  u.ui->on_CheckToDeath = [&](Squade_Scripts&) { heard.push_back("death"); };
   platform::Ref<platform::GameObject> squad_object = &sq->gameObject();
 
   Warrior_Scripts* first = sq->warrior(0);

@@ -14,12 +14,11 @@
 
 namespace karvell::testing {
 
-UnitsRegistered::UnitsRegistered() { register_units(); }
+UnitsRegistered::UnitsRegistered() { register_unit_templates(); }
 
-UnitsSector::UnitsSector(const UnitsSectorSpec& spec, uint64_t seed) : s(spec.sector, seed) {
-  // The sector fixture clears the main controller's slots; the units fill theirs again.
-  register_units();
-  units_services() = {};
+UnitsSector::UnitsSector(const UnitsSectorSetup& setup, uint64_t seed) : s(setup.sector, seed) {
+  register_units(engine());
+  ui = s.loader->GameUI->AddComponent<InterfaceMock>();
   engine().nav().build({});
   Loader::itmc = &items;
   Loader::Voice = s.msc->Voice;
@@ -30,7 +29,6 @@ UnitsSector::UnitsSector(const UnitsSectorSpec& spec, uint64_t seed) : s(spec.se
 }
 
 UnitsSector::~UnitsSector() {
-  units_services() = {};
   Loader::itmc = nullptr;
 }
 

@@ -24,11 +24,11 @@ struct UnitsRegistered {
   UnitsRegistered();
 };
 
-struct UnitsSectorSpec {
-  SectorSpec sector;
+struct UnitsSectorSetup {
+  SectorSetup sector;
   // Player group 0; group 1 is at war with it in the default relations, group 3 is not. The
   // locals stand in a row along the bottom edge (y -420), local 0 the player's base.
-  UnitsSectorSpec() {
+  UnitsSectorSetup() {
     sector.locals = 4;
     sector.owners = {0, 1};
     sector.bases = {0, 1};
@@ -37,11 +37,12 @@ struct UnitsSectorSpec {
 
 class UnitsSector : private UnitsRegistered {
  public:
-  explicit UnitsSector(const UnitsSectorSpec& spec = {}, uint64_t seed = 1);
+  explicit UnitsSector(const UnitsSectorSetup& setup = {}, uint64_t seed = 1);
   ~UnitsSector();
 
   SimSector s;
   Items items;
+  InterfaceMock* ui = nullptr;
 
   platform::Engine& engine() { return s.engine(); }
   platform::Scene& scene() { return s.scene(); }

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "game/world_dump.h"
+#include "kit/world_dump.h"
 #include "persistence/pref_keys.h"
 #include "platform/camera.h"
 #include "platform/prefs.h"

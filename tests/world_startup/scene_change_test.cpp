@@ -4,10 +4,10 @@
 #include "persistence/pref_keys.h"
 #include "platform/prefs.h"
 #include "startup_fixture.h"
-#include "world/language_screen.h"
+#include "menu/language_screen.h"
 #include "world/scene_reloader.h"
 #include "sim/voice_pref.h"
-#include "world/sector_scene.h"
+#include "startup/sector_scene.h"
 
 namespace karvell::testing {
 namespace {
@@ -97,7 +97,7 @@ TEST(StaticReferences, LeavingASectorClearsThem) {
   ASSERT_TRUE(Loader::lngc);
   ASSERT_TRUE(Loader::msc);
   ASSERT_NE(Loader::itmc, nullptr);
-  ASSERT_TRUE(s.h.load_scene(kDemoSceneIndex));
+  ASSERT_TRUE(s.h.load_scene(kLanguageSceneIndex));
   EXPECT_FALSE(Loader::lngc);
   EXPECT_FALSE(Loader::msc);
   EXPECT_EQ(Loader::itmc, nullptr);

@@ -7,9 +7,9 @@
 #include "platform/prefs.h"
 #include "platform/render/scene_renderers.h"
 #include "sim/messages.h"
-#include "sim/way_scripts.h"
+#include "world/way_scripts.h"
 #include "startup_fixture.h"
-#include "world/sector_view.h"
+#include "startup/sector_view.h"
 #include "world/text_tables.h"
 #include "ui/camera_scroll.h"
 
@@ -51,7 +51,7 @@ TEST(SectorStartup, DifficultySetsTheRewardsAndAnUnknownOneKeepsThePresets) {
   l.exp4local = 56;
   l.exp4mutant = 7;
   s.record().skill = 5;
-  l.update_difficulty();
+  s.startup().update_difficulty();
   EXPECT_EQ(l.skill, 5);
   EXPECT_EQ(l.money4local, 1234);
   EXPECT_EQ(l.exp4local, 56);
@@ -179,7 +179,7 @@ TEST(SectorStartup, GroupsHoldingABaseBecomeKnownWithAHistoryLine) {
 
   // A group open already is not announced again.
   const size_t before = s.msc().history().size();
-  s.loader().CheckToAwailebleGroup();
+  s.startup().CheckToAwailebleGroup();
   EXPECT_EQ(s.msc().history().size(), before);
 }
 
@@ -299,7 +299,7 @@ TEST(SectorStartup, CustomGroupTakesItsStoredDefinition) {
 
   // Without the group the guard turns group 10 off.
   prefs.DeleteKey(pref::mgp_name);
-  s.loader().load_my_group_data();
+  s.startup().load_my_group_data();
   EXPECT_FALSE(g.GroupAwailible);
   EXPECT_FALSE(g.gameObject().activeSelf());
 }
@@ -351,7 +351,7 @@ TEST(SectorStartup, ClickingALocalSelectsIt) {
   StartedSector s;
   s.new_campaign();
   int selected = -1;
-  loader_services().select_local = [&](Local_Scripts& l) { selected = l.LocalId; };
+  s.listen_to_interface().on_select_local = [&](Local_Scripts& l) { selected = l.LocalId; };
   // A local nobody holds, away from the squads that stand at the bases.
   int id = -1;
   for (const auto& ref : s.loader().LocalsArray)

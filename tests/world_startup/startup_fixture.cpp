@@ -1,7 +1,7 @@
 #include "startup_fixture.h"
 
 #include "platform/triggers.h"
-#include "world/sector_scene.h"
+#include "startup/sector_scene.h"
 
 namespace karvell::testing {
 

@@ -8,12 +8,14 @@
 #include <string>
 
 #include "harness/harness.h"
+#include "harness/seam_mocks.h"
 #include "persistence/savefile_controller.h"
 #include "sim/main_script.h"
 #include "units/squade.h"
 #include "world/content.h"
 #include "world/content_store.h"
-#include "world/dev_start.h"
+#include "persistence/game_start.h"
+#include "startup/sector_startup.h"
 #include "world/loader.h"
 #include "world/local.h"
 
@@ -22,8 +24,6 @@ namespace karvell::testing {
 class StartedSector {
  public:
   explicit StartedSector(uint64_t seed = 1) : h(seed, /*with_game_scenes=*/true) {}
-  // Tests may listen to selections; the other slots belong to the subsystems that fill them.
-  ~StartedSector() { loader_services().select_local = nullptr; }
 
   Harness h;
 
@@ -34,6 +34,9 @@ class StartedSector {
     return store.content();
   }
   Loader& loader() { return *Loader::lngc; }
+  SectorStartup& startup() { return *loader().gameObject().GetComponent<SectorStartup>(); }
+  // A stand-in for the in-game interface on the interface object, to hear its selections.
+  InterfaceMock& listen_to_interface() { return *loader().GameUI->AddComponent<InterfaceMock>(); }
   MainScript& msc() { return *Loader::msc; }
   Local_Scripts& local(int id) { return *loader().local(id); }
   Groups_Scripts& group(int id) { return *msc().group(id); }

@@ -24,6 +24,7 @@ struct TextLoad : ::testing::Test {
   Harness h;
   Items items;
   Loader* loader = nullptr;
+  SectorStartup* startup = nullptr;
 
   void SetUp() override {
     items.all_equip.resize(2);
@@ -34,6 +35,8 @@ struct TextLoad : ::testing::Test {
     items.array_all_npc.resize(1);
     platform::GameObject* o = h.scene().Create("Loader");
     loader = o->AddComponent<Loader>();
+    startup = o->AddComponent<SectorStartup>();
+    startup->enabled = false;  // only its text loading is under test
     loader->catalogue_holder = &items;
     loader->IdSector = 1;
     for (int id : {1, 0}) {
@@ -50,7 +53,7 @@ struct TextLoad : ::testing::Test {
 };
 
 TEST_F(TextLoad, NamesEveryRecordIgnoringTheLastPieceOfTheItemLines) {
-  loader->CreateTextLoad();
+  startup->CreateTextLoad();
   EXPECT_EQ(items.all_equip[0].Name, "e0");
   EXPECT_EQ(items.all_equip[1].Name, "e1");
   EXPECT_EQ(items.all_weapon[2].Name, "w2");
@@ -70,7 +73,7 @@ TEST_F(TextLoad, NamesEveryRecordIgnoringTheLastPieceOfTheItemLines) {
 
 TEST_F(TextLoad, EnglishComesFromTheEnglishMemberOfEveryFile) {
   h.engine().prefs().SetInt(pref::lang_id, pref::kLangEnglish);
-  loader->CreateTextLoad();
+  startup->CreateTextLoad();
   EXPECT_EQ(items.all_equip[0].Name, "E0");
   EXPECT_EQ(items.all_artifact[1].Name, "ART1");
   EXPECT_EQ(items.array_all_mutant[0].NameMonster, "M0");
@@ -82,7 +85,7 @@ TEST_F(TextLoad, EnglishComesFromTheEnglishMemberOfEveryFile) {
 }
 
 TEST_F(TextLoad, WarriorNamesGetNoSeparatorOfTheirOwn) {
-  loader->CreateTextLoad();
+  startup->CreateTextLoad();
   EXPECT_EQ(loader->GetNameWarrior(0, 1), "Иван Петров") << "the space belongs to the first name";
   EXPECT_EQ(loader->GetNameWarrior(1, 1), "ПётрПетров");
   EXPECT_EQ(loader->GetNameWarrior(1, 0), "Пётрх");

@@ -48,11 +48,11 @@ void finish(Wave& w, float peak = 0.9f, float fade_out = 0.05f) {
 
 // ---------------------------------------------------------------- shots
 
-struct ShotSpec {
+struct ShotSound {
   float crack_hp, crack_decay, body_lp, body_decay, thump_f0, thump_f1, thump_decay, reverb_wet, length, drive;
 };
 
-ShotSpec shot_spec(const std::string& name) {
+ShotSound shot_sound(const std::string& name) {
   if (has(name, {"heavy"})) return {900, 70, 650, 9, 90, 28, 9, 0.45f, 1.6f, 2.2f};
   if (has(name, {"pellet", "shotgun"})) return {1200, 45, 2200, 13, 120, 40, 14, 0.35f, 1.2f, 1.8f};
   if (has(name, {"light", "pistol"})) return {1800, 110, 1900, 26, 150, 60, 28, 0.25f, 0.7f, 1.4f};
@@ -74,7 +74,7 @@ Wave shot(const std::string& name, uint64_t seed) {
     finish(w);
     return w;
   }
-  ShotSpec s = shot_spec(name);
+  ShotSound s = shot_sound(name);
   Wave w(kRate, s.length);
   w.mix(noise_burst(0.12f, s.crack_decay, 0, s.crack_hp, rng), 0.0f, 1.0f);
   w.mix(noise_burst(s.length * 0.6f, s.body_decay, s.body_lp, 60, rng), 0.0f, 1.3f);
