@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <random>
 
 #include "app/cli.h"
@@ -11,6 +12,7 @@
 #include "app/dev/dev_options.h"
 #include "app/dev/hazards_demo.h"
 #include "app/dev/loot_demo.h"
+#include "console/console.h"
 #include "game/game.h"
 #include "kit/world_dump.h"
 #include "persistence/pref_keys.h"
@@ -34,6 +36,9 @@ status is 0 when there is none, 1 otherwise. DIR defaults to KARVELL_CONTENT_DIR
 source tree's content/.
 
 options:
+  --exec "CMD; CMD"  run console commands once the scene has started (see "Commands" below);
+                     the exit status is 1 when any of them failed
+  --script FILE      the same from a file, one or more commands a line ("-": standard input)
   --scene N          scene index to load (default 0; sector s is scene s + 1)
   --scene-name NAME  scene to load by name instead of index
   --seed S           seed of the game's random generator (default 1)
@@ -86,7 +91,15 @@ kind, health, armour, damage, positions, move target, the warrior fought or hunt
 "anomalies" (artifacts held, capacity, dose, yields; running artifact searches) and "blowout"
 (hours to the next, whether one runs and for how long, warriors exposed, sheltered and
 protected by an item, squads irradiated).
-Exit status: 0 on success, 2 on a usage error, 1 when the scene cannot be loaded.
+
+Commands run in order after the scene has started and before --seconds: --script first, then
+--exec. Each refuses bad arguments with one line on standard error and changes nothing then.
+Commands:
+)";
+
+constexpr const char* kHelpExit = R"(
+Exit status: 0 on success, 2 on a usage error, 1 when the scene cannot be loaded or a command
+failed.
 )";
 
 struct TempData {
@@ -119,6 +132,11 @@ int main(int argc, char** argv) {
     std::fputs(kHelp, stdout);
     std::fputs(karvell::cli::kSectorOptionsHelp, stdout);
     std::fputs(kHelpDump, stdout);
+    {
+      platform::Engine engine{platform::EngineOptions{}};
+      std::fputs(karvell::Console(engine).help().c_str(), stdout);
+    }
+    std::fputs(kHelpExit, stdout);
     return 0;
   }
   if (auto command = args.command()) {
@@ -138,6 +156,8 @@ int main(int argc, char** argv) {
   const auto out_path = args.value("--out");
   const auto train = args.value("--train");
   const bool compact = args.flag("--compact");
+  const auto exec = args.value("--exec");
+  const auto script = args.value("--script");
   std::vector<int> journeys;
   while (const auto exit = args.value("--travel")) {
     int n = -1;
@@ -216,6 +236,26 @@ int main(int argc, char** argv) {
   }
   // The start-up sets its own game speed; a speed asked for on the command line wins.
   if (speed != 1.0f) engine.time.timeScale = speed;
+  bool commands_ok = true;
+  if (script || exec) {
+    karvell::Console console(engine);
+    console.frame_step = dt;
+    if (script) {
+      std::string text;
+      if (*script == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+      } else {
+        std::ifstream in(*script, std::ios::binary);
+        if (!in) {
+          std::fprintf(stderr, "karvell-sim: --script: cannot read %s\n", script->c_str());
+          return 2;
+        }
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      }
+      commands_ok = console.run_script(text, std::cout, std::cerr) && commands_ok;
+    }
+    if (exec) commands_ok = console.run_line(*exec, std::cout, std::cerr) && commands_ok;
+  }
   engine.run_for(seconds, dt);
   for (int exit : journeys) {
     if (const std::string refused = karvell::start_journey(exit, travel_squads); !refused.empty()) {
@@ -236,5 +276,5 @@ int main(int argc, char** argv) {
   } else {
     std::cout << dump << '\n';
   }
-  return 0;
+  return commands_ok ? 0 : 1;
 }

@@ -1,0 +1,9 @@
+#include "console/commands.h"
+
+namespace karvell {
+
+void add_all_commands(Console& console) {
+  add_core_commands(console);
+}
+
+}  // namespace karvell

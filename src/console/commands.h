@@ -1,0 +1,25 @@
+// The console's commands, a file for each area; add_all_commands lists them. An area adds its
+// commands (and the panels "open" opens) in its own file and one line in commands.cpp.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+namespace platform {
+class GameObject;
+}
+
+namespace karvell {
+
+class Console;
+class Squade_Scripts;
+
+void add_all_commands(Console& console);
+// help, press, texts, drag, step, speed, dump, save, load (core_commands.cpp).
+void add_core_commands(Console& console);
+
+// The squad named by `word` in the open sector: its object id (as the dump's "squads" list it) or
+// its call-sign; nullptr with the reason on `err`.
+Squade_Scripts* find_squad(Console& console, const std::string& word, std::ostream& err);
+
+}  // namespace karvell
