@@ -17,6 +17,9 @@ class Squade_Scripts;
 void add_all_commands(Console& console);
 // help, press, texts, drag, step, speed, dump, save, load (core_commands.cpp).
 void add_core_commands(Console& console);
+// clock, money, exp, inf, war, capture, squad, spawn, order, give, use, blowout, mutants
+// (world_commands.cpp).
+void add_world_commands(Console& console);
 
 // The squad named by `word` in the open sector: its object id (as the dump's "squads" list it) or
 // its call-sign; nullptr with the reason on `err`.
