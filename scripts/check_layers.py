@@ -29,6 +29,7 @@ LAYERS = [
     ["ui"],
     ["menu"],
     ["startup"],
+    ["autoplay"],
     ["console", "game"],
     ["app"],
 ]

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "app/cli.h"
+#include "autoplay/autoplay.h"
 #include "app/dev/demo_scene.h"
 #include "app/dev/dev_options.h"
 #include "app/dev/hazards_demo.h"
@@ -27,6 +28,8 @@ namespace {
 
 constexpr const char* kHelp = R"(usage: karvell-sim [options]
        karvell-sim check-content [--content DIR]
+       karvell-sim autoplay [--seed N] [--hours H] [--group G] [--sector S] [--difficulty D]
+                            [--night] [--speed X] [--dt D] [--data-dir DIR] [--out FILE]
 
 Runs the game headless and writes a JSON dump of the world.
 
@@ -34,6 +37,16 @@ check-content checks the game content (catalogues, groups, sectors, texts) again
 rule the game relies on and prints each violation as "file: position: message"; the exit
 status is 0 when there is none, 1 otherwise. DIR defaults to KARVELL_CONTENT_DIR, else the
 source tree's content/.
+
+autoplay starts a new campaign (group, sector, difficulty and time of day as below, defaults
+group 0 in its start sector, medium, by day) and lets a player bot play it for H game hours
+(default 24) at game speed X (default 4) with frame step D (default 1/60): it sends idle squads
+to the nearest local it may take, trains squads, heals, feeds and treats radiation with what the
+squads carry, hides from blowouts in shelters or with the anabiotic, and travels on through an
+exit once a sector holds nothing more to take. The dump goes to --out (else standard output),
+then one line of JSON with the summary: game hours, sectors visited and completed, squads lost
+and trained, items used, journeys, the sector it ended in, the player's level, money, locals and
+global influence. Without --data-dir it plays in a temporary folder.
 
 options:
   --exec "CMD; CMD"  run console commands once the scene has started (see "Commands" below);
@@ -124,6 +137,70 @@ int check_content(karvell::cli::Args& args) {
   return violations.empty() ? 0 : 1;
 }
 
+std::filesystem::path temp_data_dir(TempData& temp) {
+  std::random_device rd;
+  temp.path = std::filesystem::temp_directory_path() / ("karvell-sim-" + std::to_string(rd()));
+  std::filesystem::create_directories(temp.path);
+  return temp.path;
+}
+
+bool write_out(const std::optional<std::string>& path, const std::string& text) {
+  if (!path) {
+    std::cout << text << '\n';
+    return true;
+  }
+  std::ofstream out(*path, std::ios::binary);
+  out << text << '\n';
+  if (out) return true;
+  std::fprintf(stderr, "karvell-sim: cannot write %s\n", path->c_str());
+  return false;
+}
+
+int autoplay(karvell::cli::Args& args) {
+  karvell::AutoplayRun run;
+  const uint64_t seed = args.number<uint64_t>("--seed", 1);
+  run.hours = args.number<double>("--hours", 24.0);
+  run.speed = args.number<float>("--speed", 4.0f);
+  run.dt = args.number<float>("--dt", 1.0f / 60.0f);
+  const auto data_dir = args.value("--data-dir");
+  const auto out_path = args.value("--out");
+  const bool compact = args.flag("--compact");
+  const auto sector_options = karvell::cli::read_sector_options(args);
+  if (!sector_options.error.empty() || sector_options.kind == karvell::cli::SectorOptions::Kind::Load ||
+      sector_options.kind == karvell::cli::SectorOptions::Kind::Skirmish) {
+    std::fprintf(stderr, "karvell-sim: autoplay: %s\n",
+                 sector_options.error.empty() ? "plays a new campaign only" : sector_options.error.c_str());
+    return 2;
+  }
+  run.campaign = sector_options.campaign;
+  if (auto err = args.error(); !err.empty()) {
+    std::fprintf(stderr, "karvell-sim: autoplay: %s (see --help)\n", err.c_str());
+    return 2;
+  }
+  if (run.hours <= 0 || run.speed <= 0 || run.dt <= 0) {
+    std::fprintf(stderr, "karvell-sim: autoplay: --hours, --speed and --dt must be positive\n");
+    return 2;
+  }
+  TempData temp;
+  platform::EngineOptions options;
+  options.seed = seed;
+  options.headless = true;
+  options.data_dir = data_dir ? std::filesystem::path(*data_dir) : temp_data_dir(temp);
+  ::setenv("KARVELL_DATA_DIR", options.data_dir.c_str(), 1);
+  platform::Engine engine(options);
+  karvell::register_scenes(engine);
+  karvell::AutoPlayer bot(engine);
+  std::string error;
+  const bool played = karvell::run_autoplay(engine, run, bot, error);
+  if (!write_out(out_path, karvell::dump_world(engine).dump(compact ? -1 : 2))) return 1;
+  std::cout << bot.summary().dump() << '\n';
+  if (!played) {
+    std::fprintf(stderr, "karvell-sim: autoplay: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -141,6 +218,7 @@ int main(int argc, char** argv) {
   }
   if (auto command = args.command()) {
     if (*command == "check-content") return check_content(args);
+    if (*command == "autoplay") return autoplay(args);
     std::fprintf(stderr, "karvell-sim: unknown command '%s' (see --help)\n", command->c_str());
     return 2;
   }
