@@ -1,11 +1,45 @@
 #include "kit/panel_kit.h"
 
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/ui/widgets.h"
 
 namespace karvell::panel_kit {
 
 using namespace platform;
+
+namespace {
+
+// The frame whose back key press was already handed out, so a panel that closes on it does not
+// pass the same press on to the one below.
+class BackKeyRouter : public Service {
+ public:
+  explicit BackKeyRouter(Engine&) {}
+  int64_t handled_frame = -1;
+};
+
+class BackKeyHandler : public Component {
+ public:
+  std::function<void()> action;
+  uint64_t order = 0;
+
+  void Awake() override {
+    static uint64_t next = 0;
+    order = ++next;
+  }
+  void Update() override {
+    Engine& e = engine();
+    if (!e.input().back_pressed()) return;
+    BackKeyRouter& router = e.service<BackKeyRouter>();
+    if (router.handled_frame == e.time.frameCount) return;
+    for (const BackKeyHandler* other : scene().FindObjectsOfType<BackKeyHandler>())
+      if (other->enabled && other->order > order) return;
+    router.handled_frame = e.time.frameCount;
+    if (action) action();
+  }
+};
+
+}  // namespace
 
 Modal make_modal(Scene& scene, GameObject* parent, const std::string& name, Vec2 size, const std::string& frame,
                  Vec2 offset) {
@@ -35,6 +69,11 @@ Button* labelled_button(GameObject* parent, const std::string& name, Vec2 anchor
   label->color = kText;
   label->bold = bold;
   return b;
+}
+
+void on_back_key(GameObject* root, std::function<void()> action) {
+  if (!root) return;
+  root->AddComponent<BackKeyHandler>()->action = std::move(action);
 }
 
 }  // namespace karvell::panel_kit

@@ -2,6 +2,7 @@
 // and the panel button. New panels build from these so they all look like one game.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/handle.h"
@@ -41,5 +42,11 @@ platform::Animator* add_open_animation(platform::GameObject* root);
 platform::Button* labelled_button(platform::GameObject* parent, const std::string& name, platform::Vec2 anchor,
                                   platform::Vec2 offset, platform::Vec2 size, platform::Ref<platform::Text>& label,
                                   bool bold = false);
+
+// The back key (Escape, a phone's back button) goes to one panel only: the newest shown one that
+// asked for it on its root. A panel that opens over another takes the key from it while it is
+// open; the in-game interface asks on its own (older) root, so it only gets the key when no
+// panel is open. `action` may close the panel.
+void on_back_key(platform::GameObject* root, std::function<void()> action);
 
 }  // namespace karvell::panel_kit
