@@ -80,11 +80,8 @@ platform::IoResult<saveclass> SavefileController_scr::dataDeserialize(const std:
     last_error_ = why;
     return Result::failure(std::move(why));
   };
-  std::error_code ec;
-  auto size = fs::file_size(engine().files().resolve(fs::path(path)), ec);
-  if (!ec && size > save_format::kMaxFileBytes) return fail("'" + path + "' is too large to be a save file");
   try {
-    auto bytes = engine().files().read_bytes(fs::path(path));
+    auto bytes = engine().files().read_bytes(fs::path(path), save_format::kMaxFileBytes);
     if (!bytes) return fail(bytes.error);
     auto record = save_format::decode(*bytes);
     if (!record) return fail("'" + path + "': " + record.error);
@@ -101,6 +98,8 @@ std::vector<std::string> SavefileController_scr::GetAllSavefilesPaths() {
     last_error_ = made.error;
     return {};
   }
+  // Saves cut short by a crash or a kill leave their temporary files here; nothing else removes them.
+  files.remove_stale_temp_files(save_folder());
   auto listed = files.list_files(save_folder());
   if (!listed) {
     last_error_ = listed.error;

@@ -8,9 +8,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <new>
 
 #include "platform/format.h"
 #include "platform/log.h"
@@ -39,35 +42,22 @@ std::string describe(const fs::path& path, std::string_view what, const std::str
 
 bool is_temp_name(std::string_view name) { return name.starts_with(kTempPrefix) && name.ends_with(kTempSuffix); }
 
-std::chrono::system_clock::time_point to_system(fs::file_time_type t) {
-  return std::chrono::time_point_cast<std::chrono::system_clock::duration>(std::chrono::file_clock::to_sys(t));
+// The writer's process id in a temporary name ".~<name>.<pid>-<n>.tmp"; 0 when it has none.
+pid_t temp_writer(std::string_view name) {
+  name.remove_suffix(kTempSuffix.size());
+  size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return 0;
+  std::string_view tail = name.substr(dot + 1);
+  long pid = 0;
+  auto [end, err] = std::from_chars(tail.data(), tail.data() + tail.size(), pid);
+  if (err != std::errc() || end == tail.data() || end == tail.data() + tail.size() || *end != '-' || pid <= 0) return 0;
+  return static_cast<pid_t>(pid);
 }
 
-IoResult<std::string> read_all(const fs::path& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return IoResult<std::string>::failure(describe(path, "cannot open", errno_text(errno)));
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    int err = errno;
-    ::close(fd);
-    return IoResult<std::string>::failure(describe(path, "cannot read", S_ISDIR(st.st_mode) ? "is a folder" : errno_text(err)));
-  }
-  std::string data;
-  data.reserve(static_cast<size_t>(st.st_size));
-  char buffer[16384];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int err = errno;
-      ::close(fd);
-      return IoResult<std::string>::failure(describe(path, "cannot read", errno_text(err)));
-    }
-    data.append(buffer, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return {std::move(data), {}};
+bool process_running(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+std::chrono::system_clock::time_point to_system(fs::file_time_type t) {
+  return std::chrono::time_point_cast<std::chrono::system_clock::duration>(std::chrono::file_clock::to_sys(t));
 }
 
 bool write_fully(int fd, std::string_view data) {
@@ -193,6 +183,27 @@ IoResult<std::vector<FileEntry>> Files::list_files(const fs::path& folder) {
   return {std::move(entries), {}};
 }
 
+size_t Files::remove_stale_temp_files(const fs::path& folder) {
+  auto target = resolve(folder);
+  const auto hour_ago = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  const pid_t self = ::getpid();
+  std::vector<fs::path> stale;
+  std::error_code ec;
+  for (fs::directory_iterator it(target, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    std::error_code entry_ec;
+    if (!is_temp_name(name) || !it->is_regular_file(entry_ec)) continue;
+    const pid_t writer = temp_writer(name);
+    auto written = it->last_write_time(entry_ec);
+    const bool old = !entry_ec && written < hour_ago;
+    if (writer == 0 || writer == self || !process_running(writer) || old) stale.push_back(it->path());
+  }
+  size_t removed = 0;
+  for (const auto& p : stale) removed += ::unlink(p.c_str()) == 0;
+  if (removed > 0) log::info("removed " + std::to_string(removed) + " unfinished temporary file(s) in " + target.string());
+  return removed;
+}
+
 IoResult<std::chrono::system_clock::time_point> Files::last_write_time(const fs::path& file) {
   auto target = resolve(file);
   std::error_code ec;
@@ -210,13 +221,62 @@ IoResult<std::ifstream> Files::open_read(const fs::path& file) {
   return {std::move(in), {}};
 }
 
-IoResult<std::vector<uint8_t>> Files::read_bytes(const fs::path& file) {
-  auto text = read_all(resolve(file));
-  if (!text) return IoResult<std::vector<uint8_t>>::failure(std::move(text.error));
-  return {std::vector<uint8_t>(text->begin(), text->end()), {}};
+IoResult<std::string> Files::read_all(const fs::path& path, uint64_t max_bytes) {
+  using Result = IoResult<std::string>;
+  auto too_large = [&] { return Result::failure(describe(path, "cannot read", "larger than " + std::to_string(max_bytes) + " bytes")); };
+  if (int err = fault(FileCall::Open, path)) return Result::failure(describe(path, "cannot open", errno_text(err)));
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Result::failure(describe(path, "cannot open", errno_text(errno)));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    int err = errno;
+    ::close(fd);
+    return Result::failure(describe(path, "cannot read", S_ISDIR(st.st_mode) ? "is a folder" : errno_text(err)));
+  }
+  if (static_cast<uint64_t>(st.st_size) > max_bytes) {
+    ::close(fd);
+    return too_large();
+  }
+  std::string data;
+  try {
+    data.reserve(static_cast<size_t>(st.st_size));
+    char buffer[16384];
+    for (;;) {
+      int err = fault(FileCall::Read, path);
+      ssize_t n = err ? -1 : ::read(fd, buffer, sizeof buffer);
+      if (n == 0) break;
+      if (n < 0) {
+        if (!err) err = errno;
+        if (err == EINTR) continue;
+        ::close(fd);
+        return Result::failure(describe(path, "cannot read", errno_text(err)));
+      }
+      // The size seen at the start is no promise: the file may grow while it is read.
+      if (data.size() + static_cast<size_t>(n) > max_bytes) {
+        ::close(fd);
+        return too_large();
+      }
+      data.append(buffer, static_cast<size_t>(n));
+    }
+  } catch (const std::bad_alloc&) {
+    ::close(fd);
+    return Result::failure(describe(path, "cannot read", "out of memory"));
+  }
+  ::close(fd);
+  return {std::move(data), {}};
 }
 
-IoResult<std::string> Files::read_string(const fs::path& file) { return read_all(resolve(file)); }
+IoResult<std::vector<uint8_t>> Files::read_bytes(const fs::path& file, uint64_t max_bytes) {
+  auto text = read_all(resolve(file), max_bytes);
+  if (!text) return IoResult<std::vector<uint8_t>>::failure(std::move(text.error));
+  try {
+    return {std::vector<uint8_t>(text->begin(), text->end()), {}};
+  } catch (const std::bad_alloc&) {
+    return IoResult<std::vector<uint8_t>>::failure(describe(file, "cannot read", "out of memory"));
+  }
+}
+
+IoResult<std::string> Files::read_string(const fs::path& file, uint64_t max_bytes) { return read_all(resolve(file), max_bytes); }
 
 IoStatus Files::write_atomic(const fs::path& file, const std::vector<uint8_t>& data) {
   return write_atomic(file, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
@@ -237,7 +297,12 @@ IoStatus Files::write_atomic(const fs::path& file, std::string_view data) {
   int open_err = 0;
   for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
     temp = folder / (stem + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + std::string(kTempSuffix));
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (int err = fault(FileCall::Create, target)) {
+      fd = -1;
+      errno = err;
+    } else {
+      fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    }
     open_err = errno;
     if (fd < 0 && open_err != EEXIST) break;
   }
@@ -248,11 +313,14 @@ IoStatus Files::write_atomic(const fs::path& file, std::string_view data) {
     ::unlink(temp.c_str());
     return IoStatus::failure(describe(target, "cannot write", errno_text(err)));
   };
+  if (int err = fault(FileCall::Write, target)) return fail(err);
   if (!write_fully(fd, data)) return fail(errno);
+  if (int err = fault(FileCall::Sync, target)) return fail(err);
   if (::fsync(fd) != 0) return fail(errno);
   int closed = ::close(fd);
   fd = -1;
   if (closed != 0) return fail(errno);
+  if (int err = fault(FileCall::Rename, target)) return fail(err);
   if (::rename(temp.c_str(), target.c_str()) != 0) return fail(errno);
 
   // Makes the rename itself survive a power loss; the new file is in place either way.

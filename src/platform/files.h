@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,6 +67,17 @@ inline constexpr size_t kMaxSafeNameBytes = 200;
 // names may map to the same file name ("a/b" and "a_b").
 std::string safe_file_name(std::string_view name);
 
+// Reads refuse files longer than this unless the caller names its own limit; nothing the game
+// reads comes near it.
+inline constexpr uint64_t kDefaultMaxReadBytes = 64u << 20;
+
+// The system calls a file operation makes, for FaultHook.
+enum class FileCall { Open, Read, Create, Write, Sync, Rename };
+
+// Tests make chosen calls fail as the system would: asked before each call with its target, the
+// hook returns an errno value to fail that call with, or 0 to let it run.
+using FaultHook = std::function<int(FileCall call, const std::filesystem::path& path)>;
+
 class Files : public Service {
  public:
   explicit Files(Engine& engine);
@@ -80,11 +92,17 @@ class Files : public Service {
   // Regular files directly in `folder`, sorted by name. Leftover temporary files of an
   // interrupted write_atomic are not listed.
   IoResult<std::vector<FileEntry>> list_files(const std::filesystem::path& folder);
+  // Deletes the temporary files that interrupted write_atomic calls left in `folder`: those of
+  // processes no longer running, of this process (it writes one file at a time, so none of its
+  // own is in progress now), and any older than an hour. A live process's write in progress is
+  // left alone. Returns how many were removed.
+  size_t remove_stale_temp_files(const std::filesystem::path& folder);
   IoResult<std::chrono::system_clock::time_point> last_write_time(const std::filesystem::path& file);
 
   IoResult<std::ifstream> open_read(const std::filesystem::path& file);
-  IoResult<std::vector<uint8_t>> read_bytes(const std::filesystem::path& file);
-  IoResult<std::string> read_string(const std::filesystem::path& file);
+  // The whole file; a file longer than `max_bytes` is refused before anything is allocated.
+  IoResult<std::vector<uint8_t>> read_bytes(const std::filesystem::path& file, uint64_t max_bytes = kDefaultMaxReadBytes);
+  IoResult<std::string> read_string(const std::filesystem::path& file, uint64_t max_bytes = kDefaultMaxReadBytes);
 
   // Creates or replaces `file` with `data`: written to a temporary file in the same folder,
   // flushed to disk, then renamed over the target. A crash at any point leaves either the old
@@ -95,7 +113,13 @@ class Files : public Service {
   // Deleting a file that does not exist is a failure.
   IoStatus remove_file(const std::filesystem::path& file);
 
+  void set_fault_hook(FaultHook hook) { fault_ = std::move(hook); }
+
  private:
+  int fault(FileCall call, const std::filesystem::path& path) const { return fault_ ? fault_(call, path) : 0; }
+  IoResult<std::string> read_all(const std::filesystem::path& path, uint64_t max_bytes);
+
+  FaultHook fault_;
   std::filesystem::path dir_;
   bool dir_ready_ = false;
 };

@@ -63,10 +63,17 @@ void Prefs::ensure_loaded() {
 void Prefs::load() {
   Files& files = engine_.files();
   auto path = files.data_dir() / kFileName;
-  if (!files.file_exists(path)) return;
-  auto text = files.read_string(path);
+  files.remove_stale_temp_files(files.data_dir());
+  std::error_code ec;
+  if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found) return;
+  auto text = files.read_string(path, kMaxFileBytes);
   if (!text) {
-    log::warn_once("prefs-read", "preferences unreadable, starting empty: " + text.error);
+    // Whatever the file holds may be the player's settings: it stays as it is, and nothing this
+    // run changes is written over it.
+    memory_only_ = true;
+    problem_ = text.error;
+    log::warn_once("prefs-read", "preferences file cannot be read (" + text.error +
+                                     "); starting from defaults and keeping changes in memory only, the file is left untouched");
     return;
   }
 
@@ -105,14 +112,26 @@ void Prefs::load() {
   }
   if (!damaged) return;
 
-  // Whatever could not be read survives in the copy; the next change rewrites the file.
+  // Whatever could not be read survives in the copy; the next change rewrites the file. Without
+  // the copy the original stays where it is.
   auto copied = files.write_atomic(files.data_dir() / kBadCopyName, *text);
+  if (!copied) {
+    memory_only_ = true;
+    problem_ = "damaged, and no copy could be kept: " + copied.error;
+  }
   log::warn_once("prefs-corrupt", "preferences file damaged; kept what was readable (" + std::to_string(values_.size()) +
                                       " values), the original is " +
-                                      (copied ? "saved as " + std::string(kBadCopyName) : "not copied: " + copied.error));
+                                      (copied ? "saved as " + std::string(kBadCopyName)
+                                              : "left in place, changes stay in memory only (no copy: " + copied.error + ")"));
+}
+
+const std::string& Prefs::problem() {
+  ensure_loaded();
+  return problem_;
 }
 
 bool Prefs::save() {
+  if (memory_only_) return false;
   json values = json::object();
   for (const auto& [key, value] : values_) {
     if (auto* i = std::get_if<int>(&value)) values[key] = {{"int", *i}};

@@ -1,8 +1,11 @@
 // The preference store: values that outlive a campaign, by text key, of three kinds.
 // Kept in "prefs.json" in the data folder, loaded on first use and rewritten (atomically) on
 // every change. A key holds one kind at a time; reading it as another kind gives the default.
+// A file that exists but cannot be read (no permission, too large, a read error) is never
+// replaced: the run goes on with the values in memory only.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -31,8 +34,14 @@ class Prefs : public Service {
   bool DeleteAll();
 
   static constexpr std::string_view kFileName = "prefs.json";
-  // A file that could not be read is copied here before anything replaces it.
+  // A damaged file is copied here before anything replaces it.
   static constexpr std::string_view kBadCopyName = "prefs.json.bad";
+  // A preference file is a few kilobytes; a larger file is refused unread.
+  static constexpr uint64_t kMaxFileBytes = 1u << 20;
+
+  // Empty while the file is in order; otherwise why this run's changes are kept in memory only
+  // (the file could not be read, or a damaged file could not be kept aside), for the player.
+  const std::string& problem();
 
  private:
   using Value = std::variant<int, float, std::string>;
@@ -45,6 +54,9 @@ class Prefs : public Service {
 
   Engine& engine_;
   bool loaded_ = false;
+  // Set when the file on disk must not be replaced; see problem().
+  bool memory_only_ = false;
+  std::string problem_;
   std::map<std::string, Value, std::less<>> values_;
 };
 

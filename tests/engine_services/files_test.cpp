@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include "engine_services/support.h"
@@ -262,4 +266,55 @@ TEST(SafeFileName, ResultStaysInsideTheFolder) {
   }
   EXPECT_EQ(names_in(h.data_dir()), (std::vector<std::string>{"savefileskv"}));
   EXPECT_EQ(names_in(h.data_dir() / "savefileskv").size(), 6u);
+}
+
+TEST(Files, StaleTemporaryFilesAreRemovedAndLiveWritesKept) {
+  Harness h;
+  auto& files = h.engine().files();
+  ASSERT_TRUE(files.create_folder("saves"));
+  const auto dir = h.data_dir() / "saves";
+  // Linux pids stay at or below 2^22, so 4194305 is never running; pid 1 always is.
+  const std::string dead = ".~a.kvf.4194305-0.tmp";
+  const std::string self = ".~b.b.kvf." + std::to_string(::getpid()) + "-3.tmp";
+  const std::string live = ".~c.kvf.1-9.tmp";
+  const std::string live_but_old = ".~d.kvf.1-2.tmp";
+  const std::string no_pid = ".~e.tmp";
+  for (const auto& n : {dead, self, live, live_but_old, no_pid}) put(dir / n, "part of a save");
+  put(dir / "keep.kvf", "a save");
+  put(dir / ".~looks.like.temp", "not ours");
+  fs::last_write_time(dir / live_but_old, fs::file_time_type::clock::now() - std::chrono::hours(2));
+
+  EXPECT_EQ(files.remove_stale_temp_files("saves"), 4u);
+  EXPECT_EQ(names_in(dir), (std::vector<std::string>{live, ".~looks.like.temp", "keep.kvf"}));
+  EXPECT_EQ(files.remove_stale_temp_files("nowhere"), 0u);
+}
+
+TEST(Files, ReadsRefuseFilesOverTheirLimitWithoutAllocating) {
+  Harness h;
+  auto& files = h.engine().files();
+  put(h.data_dir() / "f", std::string(100, 'x'));
+  EXPECT_TRUE(files.read_string("f", 100));
+  auto over = files.read_bytes("f", 99);
+  ASSERT_FALSE(over);
+  EXPECT_NE(over.error.find("larger than 99 bytes"), std::string::npos) << over.error;
+  fs::resize_file(h.data_dir() / "f", uint64_t{1} << 40);  // sparse: 1 TB that takes no disk
+  EXPECT_FALSE(files.read_string("f"));
+}
+
+TEST(Files, InjectedFaultsFailTheirCallAndLeaveTheTargetWhole) {
+  Harness h;
+  auto& files = h.engine().files();
+  ASSERT_TRUE(files.write_atomic("save.kvf", "old"));
+  for (auto call : {platform::FileCall::Create, platform::FileCall::Write, platform::FileCall::Sync,
+                    platform::FileCall::Rename}) {
+    files.set_fault_hook([call](platform::FileCall c, const fs::path&) { return c == call ? ENOSPC : 0; });
+    auto status = files.write_atomic("save.kvf", "new");
+    EXPECT_FALSE(status) << static_cast<int>(call);
+    EXPECT_NE(status.error.find(std::strerror(ENOSPC)), std::string::npos) << status.error;
+    files.set_fault_hook(nullptr);
+    EXPECT_EQ(*files.read_string("save.kvf"), "old");
+    EXPECT_EQ(names_in(h.data_dir()), (std::vector<std::string>{"save.kvf"}));
+  }
+  files.set_fault_hook([](platform::FileCall c, const fs::path&) { return c == platform::FileCall::Read ? EIO : 0; });
+  EXPECT_FALSE(files.read_string("save.kvf"));
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <fstream>
@@ -190,15 +193,15 @@ TEST(Prefs, WrongShapesCountAsDamage) {
 TEST(Prefs, AFailedWriteIsReportedOnceAndTheValueStaysForTheRun) {
   LogCapture log;
   TempDir dir;
-  fs::create_directory(dir.path() / Prefs::kFileName);  // the rename over it must fail
   auto e = engine_on(dir.path());
+  e->files().set_fault_hook([](platform::FileCall call, const fs::path&) { return call == platform::FileCall::Rename ? ENOSPC : 0; });
   auto& p = e->prefs();
   EXPECT_FALSE(p.SetInt("pfmn", 2500));
   EXPECT_FALSE(p.SetFloat("opt_vol_music", 0.5f));
   EXPECT_EQ(p.GetInt("pfmn"), 2500);
   EXPECT_EQ(p.GetFloat("opt_vol_music"), 0.5f);
   EXPECT_EQ(log.count_containing("preferences not saved"), 1u);
-  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{std::string(Prefs::kFileName)})) << "no temporary file left";
+  EXPECT_TRUE(names_in(dir.path()).empty()) << "no temporary file left";
 }
 
 TEST(Prefs, InvalidUtf8IsStoredWithoutLosingTheOtherValues) {
@@ -211,4 +214,89 @@ TEST(Prefs, InvalidUtf8IsStoredWithoutLosingTheOtherValues) {
   auto e = engine_on(dir.path());
   EXPECT_EQ(e->prefs().GetString("name"), "bad\xEF\xBF\xBD");
   EXPECT_EQ(e->prefs().GetInt("after"), 1);
+}
+
+namespace {
+
+// A preference file the store must not lose, whatever it does with it.
+const std::string kPlayersFile =
+    "{\"format\": 1, \"values\": {\"pfmn\": {\"int\": 91000}, \"lang_id\": {\"int\": 1}}}\n";
+
+}  // namespace
+
+TEST(Prefs, AFileThatCannotBeReadIsNeverReplaced) {
+  struct Case {
+    const char* what;
+    int open_error;  // injected at open; 0 = none
+    uint64_t sparse_size;  // grows the file to this size; 0 = leave it
+  };
+  const Case cases[] = {
+      {"permission denied", EACCES, 0},
+      {"read error", EIO, 0},
+      {"one byte over the cap", 0, Prefs::kMaxFileBytes + 1},
+      {"100 GB sparse file", 0, uint64_t{100} << 30},
+  };
+  for (const auto& c : cases) {
+    LogCapture log;
+    TempDir dir;
+    const fs::path file = dir.path() / Prefs::kFileName;
+    { std::ofstream(file, std::ios::binary) << kPlayersFile; }
+    if (c.sparse_size) fs::resize_file(file, c.sparse_size);
+    auto e = engine_on(dir.path());
+    if (c.open_error) {
+      e->files().set_fault_hook([&](platform::FileCall call, const fs::path& p) {
+        return call == platform::FileCall::Open && p == file ? c.open_error : 0;
+      });
+    }
+    auto& p = e->prefs();
+    EXPECT_EQ(p.GetInt("pfmn"), 0) << c.what << ": the run starts from defaults";
+    EXPECT_FALSE(p.SetInt("IdGame", 1)) << c.what << ": the change does not reach the file";
+    EXPECT_EQ(p.GetInt("IdGame"), 1) << c.what << ": but holds for the run";
+    EXPECT_FALSE(p.DeleteAll()) << c.what;
+    EXPECT_FALSE(p.problem().empty()) << c.what;
+    EXPECT_EQ(log.count_containing("preferences file cannot be read"), 1u) << c.what;
+    EXPECT_EQ(fs::file_size(file), c.sparse_size ? c.sparse_size : kPlayersFile.size()) << c.what;
+    if (!c.sparse_size) {
+      EXPECT_EQ(slurp(file), kPlayersFile) << c.what;
+    }
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{std::string(Prefs::kFileName)})) << c.what << ": no copy, no temporary";
+  }
+}
+
+TEST(Prefs, AFileExactlyAtTheCapIsRead) {
+  TempDir dir;
+  std::string text = kPlayersFile;
+  text.resize(Prefs::kMaxFileBytes, ' ');  // JSON allows trailing white space
+  { std::ofstream(dir.path() / Prefs::kFileName, std::ios::binary) << text; }
+  auto e = engine_on(dir.path());
+  EXPECT_EQ(e->prefs().GetInt("pfmn"), 91000);
+  EXPECT_TRUE(e->prefs().problem().empty());
+  EXPECT_TRUE(e->prefs().SetInt("IdGame", 1));
+}
+
+TEST(Prefs, ADamagedFileThatCannotBeCopiedAsideStaysInPlace) {
+  LogCapture log;
+  TempDir dir;
+  const std::string damaged = kPlayersFile.substr(0, kPlayersFile.size() / 2);
+  { std::ofstream(dir.path() / Prefs::kFileName, std::ios::binary) << damaged; }
+  fs::create_directory(dir.path() / Prefs::kBadCopyName);  // the copy's rename must fail
+  auto e = engine_on(dir.path());
+  auto& p = e->prefs();
+  EXPECT_FALSE(p.SetInt("IdGame", 1));
+  EXPECT_EQ(p.GetInt("IdGame"), 1);
+  EXPECT_FALSE(p.problem().empty());
+  EXPECT_EQ(slurp(dir.path() / Prefs::kFileName), damaged);
+  EXPECT_EQ(log.count_containing("changes stay in memory only"), 1u);
+}
+
+TEST(Prefs, LeftoversOfInterruptedWritesAreRemovedWhenTheFileIsOpened) {
+  TempDir dir;
+  { std::ofstream(dir.path() / Prefs::kFileName, std::ios::binary) << kPlayersFile; }
+  // A writer that is gone (pid 2^22 + 1 lies above Linux's largest pid), and one of this process.
+  const std::string gone = ".~prefs.json.4194305-0.tmp";
+  const std::string mine = ".~prefs.json." + std::to_string(::getpid()) + "-7.tmp";
+  for (const auto& n : {gone, mine}) std::ofstream(dir.path() / n) << "{\"format\": 1, \"val";
+  auto e = engine_on(dir.path());
+  EXPECT_EQ(e->prefs().GetInt("pfmn"), 91000);
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{std::string(Prefs::kFileName)}));
 }

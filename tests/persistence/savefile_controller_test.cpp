@@ -264,3 +264,21 @@ TEST(SavefileControllerInstance, EndsWithItsEngine) {
   auto& fresh = ensure_savefile_controller(h.scene());
   EXPECT_EQ(SavefileController_scr::Instance.get(), &fresh);
 }
+
+TEST_F(SavefileControllerTest, OpeningTheFolderRemovesWhatInterruptedSavesLeft) {
+  ASSERT_TRUE(ctl.savegame("kept"));
+  // Saves of a killed run (pid above Linux's largest) and of a running one (pid 1).
+  put(".~kept.kvf.4194305-0.tmp", "half a save");
+  put(".~quicksave 1.kvf.4194305-12.tmp", "");
+  put(".~other.kvf.1-0.tmp", "in progress elsewhere");
+  EXPECT_EQ(names(), std::vector<std::string>{"kept"});
+  EXPECT_EQ(tree(folder()), (std::set<std::string>{"kept.kvf", ".~other.kvf.1-0.tmp"}));
+}
+
+TEST_F(SavefileControllerTest, AFileOverTheSizeCapIsRefusedUnread) {
+  ASSERT_TRUE(ctl.savegame("huge"));
+  fs::resize_file(folder() / "huge.kvf", uint64_t{100} << 30);  // sparse
+  EXPECT_FALSE(ctl.loadgame(0));
+  EXPECT_NE(ctl.last_error().find("larger than"), std::string::npos) << ctl.last_error();
+  EXPECT_TRUE(ctl.savedata == saveclass{});
+}
