@@ -5,9 +5,11 @@
 #include <system_error>
 
 #include "persistence/pref_keys.h"
+#include "persistence/save_checks.h"
 #include "persistence/save_format.h"
 #include "platform/engine.h"
 #include "platform/format.h"
+#include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
 
@@ -85,6 +87,11 @@ platform::IoResult<saveclass> SavefileController_scr::dataDeserialize(const std:
     if (!bytes) return fail(bytes.error);
     auto record = save_format::decode(*bytes);
     if (!record) return fail("'" + path + "': " + record.error);
+    const SaveCheck check = bring_into_range(*record, engine().service<SaveLimitsSource>().limits());
+    if (!check.ok()) return fail("'" + path + "': damaged save file: " + check.refused);
+    if (check.repaired > 0)
+      platform::log::warn("'" + path + "': " + std::to_string(check.repaired) +
+                          " value(s) outside what the game can produce were brought into range (first: " + check.first + ")");
     return record;
   } catch (const std::exception& e) {
     // Only running out of memory gets here; a load that cannot finish is still just a failed load.

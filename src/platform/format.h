@@ -36,5 +36,8 @@ std::string_view utf8_truncate_bytes(std::string_view text, size_t max_bytes);
 // Length in bytes of the well-formed UTF-8 sequence at the start of `text`, or 0 when the first
 // byte does not start one (stray continuation byte, overlong form, surrogate, cut-off sequence).
 size_t utf8_sequence_length(std::string_view text);
+bool utf8_valid(std::string_view text);
+// `text` with every byte that is not part of well-formed UTF-8 replaced by U+FFFD.
+std::string utf8_repaired(std::string_view text);
 
 }  // namespace platform

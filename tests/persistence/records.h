@@ -117,3 +117,29 @@ inline saveclass small_record() {
 }
 
 }  // namespace karvell::fixtures
+
+namespace karvell::fixtures {
+
+// filled_record with every value one the game can produce, so the store's range checks leave
+// it as it is.
+inline saveclass playable_record() {
+  saveclass r = filled_record();
+  r.ArraySquadesCreator[1]->Warrior_Array_idsrank = {4, 0, 999, 999};
+  r.ArraySquadesCreator[1]->warriorscount = 2;
+  r.ArraySquadesCreator[4] = r.ArraySquadesCreator[1];
+  r.ArraySquadesCreator[4]->NameSq = std::string();
+  auto& s0 = r.ArraySector[0];
+  s0.ArrayLocals = {{0, 0, 999, 0, 0}, {1, 0, 4, 1, 0}, {2, 1, 5, 1, 1}};
+  auto& squad = s0.ArraySquade[0];
+  squad.Inventory->pop_back();
+  squad.Radiation = 50;
+  (*squad.Warriors)[0].IdWarrior = 0;
+  (*squad.Warriors)[1].IdWarrior = 1;
+  // A visited sector keeps only squads with warriors.
+  for (auto& sector : r.ArraySector)
+    std::erase_if(sector.ArraySquade, [](const Squade_SectorSvcls& q) { return !q.Warriors || q.Warriors->empty(); });
+  for (int g = 0; g < 11; ++g) (*r.ArrayGroups)[g].expirence = 90 * g;
+  return r;
+}
+
+}  // namespace karvell::fixtures

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 #include <fstream>
 #include <set>
 
@@ -61,7 +62,7 @@ TEST_F(SavefileControllerTest, MissingFolderGivesAnEmptyListAndNoLastSave) {
 }
 
 TEST_F(SavefileControllerTest, SaveLoadAndPreview) {
-  ctl.savedata = fixtures::filled_record();
+  ctl.savedata = fixtures::playable_record();
   ASSERT_TRUE(ctl.savegame("new game Drifters"));
   EXPECT_TRUE(fs::is_regular_file(folder() / "new game Drifters.kvf"));
   ASSERT_EQ(names(), std::vector<std::string>{"new game Drifters"});
@@ -70,16 +71,16 @@ TEST_F(SavefileControllerTest, SaveLoadAndPreview) {
   ctl.savedata.mm = 42;
   auto preview = ctl.load_preview(0);
   ASSERT_TRUE(preview) << preview.error;
-  EXPECT_TRUE(*preview == fixtures::filled_record());
+  EXPECT_TRUE(*preview == fixtures::playable_record());
   EXPECT_EQ(ctl.savedata.mm, 42) << "a preview leaves savedata alone";
   EXPECT_FALSE(ctl.load_preview(1));
   EXPECT_FALSE(ctl.load_preview(-1));
 
   ASSERT_TRUE(ctl.loadgame(0));
-  EXPECT_TRUE(ctl.savedata == fixtures::filled_record());
+  EXPECT_TRUE(ctl.savedata == fixtures::playable_record());
   ctl.savedata = saveclass{};
   ASSERT_TRUE(ctl.try_load_last_savefile());
-  EXPECT_TRUE(ctl.savedata == fixtures::filled_record());
+  EXPECT_TRUE(ctl.savedata == fixtures::playable_record());
 }
 
 TEST_F(SavefileControllerTest, OverwritingALongerFileReadsBackTheNewRecord) {
@@ -280,5 +281,25 @@ TEST_F(SavefileControllerTest, AFileOverTheSizeCapIsRefusedUnread) {
   fs::resize_file(folder() / "huge.kvf", uint64_t{100} << 30);  // sparse
   EXPECT_FALSE(ctl.loadgame(0));
   EXPECT_NE(ctl.last_error().find("larger than"), std::string::npos) << ctl.last_error();
+  EXPECT_TRUE(ctl.savedata == saveclass{});
+}
+
+TEST_F(SavefileControllerTest, EditedValuesBehindAGoodChecksumAreRepairedOrRefused) {
+  auto put_record = [&](const saveclass& r) {
+    const auto bytes = save_format::encode(r);
+    put("edited.kvf", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  };
+  saveclass edited = fixtures::playable_record();
+  edited.mm = INT_MAX;
+  put_record(edited);
+  ASSERT_TRUE(ctl.loadgame(0)) << ctl.last_error();
+  EXPECT_EQ(ctl.savedata.mm, 59);
+  ASSERT_TRUE(ctl.load_preview(0));
+  EXPECT_EQ(ctl.load_preview(0)->mm, 59) << "a preview shows the repaired record too";
+
+  edited.play_group_id = 11;
+  put_record(edited);
+  EXPECT_FALSE(ctl.loadgame(0));
+  EXPECT_NE(ctl.last_error().find("damaged save file: play_group_id"), std::string::npos) << ctl.last_error();
   EXPECT_TRUE(ctl.savedata == saveclass{});
 }

@@ -130,6 +130,7 @@ TEST(Snapshot, ASectorSavedToAFileAndLoadedAgainIsTheSameWorld) {
   task.clsTask = 1;
   task.IdNeedItem = 4;
   task.TagNeedItem = "Art";
+  task.CountNeedItem = 3;
   task.MoneyReward = 900;
   msc.ArrayMyTask[2] = task;
   Creater_Scripts* queue = Creater_Scripts::of(c.h.scene());
