@@ -1,56 +1,11 @@
 #include "platform/prefs.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdint>
-#include <limits>
-
-#include <nlohmann/json.hpp>
-
 #include "platform/files.h"
 #include "platform/log.h"
-
-// File layout, format 1:
-//   {"format": 1, "values": {"<key>": {"int": 5} | {"float": 0.5} | {"string": "text"}, ...}}
-// A float that is not finite is stored as the string "nan", "inf" or "-inf", which JSON numbers
-// cannot carry.
 
 namespace platform {
 
 Prefs& Engine::prefs() { return service<Prefs>(); }
-
-namespace {
-
-using nlohmann::json;
-constexpr int kFormat = 1;
-
-json float_to_json(float f) {
-  if (std::isnan(f)) return "nan";
-  if (std::isinf(f)) return f > 0 ? "inf" : "-inf";
-  // The float's shortest decimal form, so the file says 0.7 rather than 0.699999988079071;
-  // it reads back as the same float.
-  char buffer[32];
-  auto end = std::to_chars(buffer, buffer + sizeof buffer, f).ptr;
-  double d = 0.0;
-  std::from_chars(buffer, end, d);
-  return d;
-}
-
-bool float_from_json(const json& j, float& out) {
-  if (j.is_number()) {
-    out = static_cast<float>(j.get<double>());
-    return true;
-  }
-  if (!j.is_string()) return false;
-  const auto& s = j.get_ref<const std::string&>();
-  if (s == "nan") out = std::numeric_limits<float>::quiet_NaN();
-  else if (s == "inf") out = std::numeric_limits<float>::infinity();
-  else if (s == "-inf") out = -std::numeric_limits<float>::infinity();
-  else return false;
-  return true;
-}
-
-}  // namespace
 
 Prefs::Prefs(Engine& engine) : engine_(engine) {}
 
@@ -77,40 +32,9 @@ void Prefs::load() {
     return;
   }
 
-  bool damaged = false;
-  try {
-    json root = json::parse(*text, nullptr, /*allow_exceptions=*/false);
-    const json* values = nullptr;
-    if (root.is_object() && root.contains("format") && root["format"].is_number_integer() &&
-        root["format"].get<int64_t>() >= 1 && root.contains("values") && root["values"].is_object())
-      values = &root["values"];
-    if (!values) {
-      damaged = true;
-    } else {
-      for (const auto& [key, entry] : values->items()) {
-        if (!entry.is_object() || entry.size() != 1) {
-          damaged = true;
-          continue;
-        }
-        auto first = entry.begin();
-        const std::string& kind = first.key();
-        const json& v = first.value();
-        float f = 0.0f;
-        if (kind == "int" && v.is_number_integer() && v.get<int64_t>() >= std::numeric_limits<int>::min() &&
-            v.get<int64_t>() <= std::numeric_limits<int>::max())
-          values_[key] = static_cast<int>(v.get<int64_t>());
-        else if (kind == "float" && float_from_json(v, f))
-          values_[key] = f;
-        else if (kind == "string" && v.is_string())
-          values_[key] = v.get<std::string>();
-        else
-          damaged = true;
-      }
-    }
-  } catch (const std::exception&) {
-    damaged = true;
-  }
-  if (!damaged) return;
+  prefs_format::Parsed parsed = prefs_format::parse(*text);
+  values_ = std::move(parsed.values);
+  if (!parsed.damaged) return;
 
   // Whatever could not be read survives in the copy; the next change rewrites the file. Without
   // the copy the original stays where it is.
@@ -132,15 +56,7 @@ const std::string& Prefs::problem() {
 
 bool Prefs::save() {
   if (memory_only_) return false;
-  json values = json::object();
-  for (const auto& [key, value] : values_) {
-    if (auto* i = std::get_if<int>(&value)) values[key] = {{"int", *i}};
-    else if (auto* f = std::get_if<float>(&value)) values[key] = {{"float", float_to_json(*f)}};
-    else values[key] = {{"string", std::get<std::string>(value)}};
-  }
-  json root = {{"format", kFormat}, {"values", std::move(values)}};
-  // Text that is not valid UTF-8 is written with replacement characters rather than failing.
-  std::string text = root.dump(1, '\t', false, json::error_handler_t::replace) + "\n";
+  const std::string text = prefs_format::write(values_);
   Files& files = engine_.files();
   auto written = files.write_atomic(files.data_dir() / kFileName, text);
   if (!written) log::warn_once("prefs-write", "preferences not saved: " + written.error);

@@ -12,6 +12,7 @@
 #include <variant>
 
 #include "platform/engine.h"
+#include "platform/prefs_format.h"
 
 namespace platform {
 
@@ -44,7 +45,7 @@ class Prefs : public Service {
   const std::string& problem();
 
  private:
-  using Value = std::variant<int, float, std::string>;
+  using Value = prefs_format::Value;
   void ensure_loaded();
   void load();
   bool save();
@@ -57,7 +58,7 @@ class Prefs : public Service {
   // Set when the file on disk must not be replaced; see problem().
   bool memory_only_ = false;
   std::string problem_;
-  std::map<std::string, Value, std::less<>> values_;
+  prefs_format::Values values_;
 };
 
 }  // namespace platform

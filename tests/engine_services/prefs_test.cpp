@@ -165,14 +165,14 @@ TEST(Prefs, DamagedEntriesAreDroppedAndTheRestKept) {
   const std::string text = R"({"format": 1, "values": {
       "good": {"int": 3}, "vol": {"float": 0.25}, "name": {"string": "ok"},
       "huge": {"int": 99999999999}, "wrong": {"float": "loud"}, "two": {"int": 1, "float": 2},
-      "odd": {"bool": true}, "bare": 5}})";
+      "odd": {"bool": true}, "bare": 5, "wide": {"float": 1e300}, "past64": {"int": 18446744073709551615}}})";
   { std::ofstream(dir.path() / Prefs::kFileName, std::ios::binary) << text; }
   auto e = engine_on(dir.path());
   auto& p = e->prefs();
   EXPECT_EQ(p.GetInt("good"), 3);
   EXPECT_EQ(p.GetFloat("vol"), 0.25f);
   EXPECT_EQ(p.GetString("name"), "ok");
-  for (const char* k : {"huge", "wrong", "two", "odd", "bare"}) EXPECT_FALSE(p.HasKey(k)) << k;
+  for (const char* k : {"huge", "wrong", "two", "odd", "bare", "wide", "past64"}) EXPECT_FALSE(p.HasKey(k)) << k;
   EXPECT_EQ(log.count_containing("preferences file damaged"), 1u);
   EXPECT_EQ(slurp(dir.path() / Prefs::kBadCopyName), text);
 }
