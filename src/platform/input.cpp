@@ -186,6 +186,7 @@ void Input::process() {
     for (auto& e : script_.front()) events.push_back(std::move(e));
     script_.pop_front();
   }
+  if (observer_) observer_(events);
   if (!events.empty()) engine_.ui().layout();  // hit tests need this frame's rects
   for (const InputEvent& e : events) handle(e);
   refresh_snapshot();

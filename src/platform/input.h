@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,6 +88,9 @@ class Input : public Service {
 
   // Queues a raw event for the next Input phase.
   void push(InputEvent event);
+  // Called at every Input phase with the raw events about to be handled, scripted ones
+  // included (a session recorder keeps them).
+  void set_frame_observer(std::function<void(const std::vector<InputEvent>&)> observer) { observer_ = std::move(observer); }
 
   // Scripted gestures for tests and tools: each frame of the script is delivered at one Input phase,
   // gestures run one after another. tap: press, then release a frame later. drag: press, `steps`
@@ -157,6 +161,7 @@ class Input : public Service {
   void script_frames(std::vector<std::vector<InputEvent>> frames);
 
   Engine& engine_;
+  std::function<void(const std::vector<InputEvent>&)> observer_;
   std::vector<InputEvent> queue_;
   std::deque<std::vector<InputEvent>> script_;
   std::vector<std::pair<int, PointerState>> pointers_;

@@ -65,6 +65,12 @@ Rect Ui::to_screen(const Box& b) const {
 
 void Ui::set_text_measurer(std::unique_ptr<TextMeasurer> m) {
   measurer_ = m ? std::move(m) : std::make_unique<ApproxTextMeasurer>();
+  if (wrap_) measurer_ = wrap_(std::move(measurer_));
+}
+
+void Ui::set_measurer_wrap(MeasurerWrap wrap) {
+  wrap_ = std::move(wrap);
+  if (wrap_) measurer_ = wrap_(std::move(measurer_));
 }
 
 GameObject* Ui::canvas() {

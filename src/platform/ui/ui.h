@@ -90,6 +90,10 @@ class Ui : public Service {
 
   const TextMeasurer& measurer() const { return *measurer_; }
   void set_text_measurer(std::unique_ptr<TextMeasurer> m);
+  // Every measurer set from now on (and the one in place) is passed through `wrap` first; a
+  // session recorder keeps what the window's fonts measured this way.
+  using MeasurerWrap = std::function<std::unique_ptr<TextMeasurer>(std::unique_ptr<TextMeasurer>)>;
+  void set_measurer_wrap(MeasurerWrap wrap);
 
   // Native size of a sprite in pixels, for preserve-aspect images; {0,0} when unknown.
   using SpriteSizeFn = std::function<Vec2(const std::string&)>;
@@ -99,6 +103,7 @@ class Ui : public Service {
  private:
   Engine& engine_;
   std::unique_ptr<TextMeasurer> measurer_;
+  MeasurerWrap wrap_;
   SpriteSizeFn sprite_size_;
   Ref<GameObject> default_canvas_;
 };
