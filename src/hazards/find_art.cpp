@@ -7,6 +7,7 @@
 #include "platform/render/scene_renderers.h"
 #include "platform/ui/animator.h"
 #include "sim/main_script.h"
+#include "sim/seams.h"
 #include "units/squade.h"
 #include "units/warrior.h"
 #include "world/groups.h"
@@ -72,6 +73,8 @@ void FindArt_Scripts::ArtFind() {
     if (id == kNone) continue;
     if (SquadeFinder && msc->addItemToSquade(*SquadeFinder, std::string(kTagArt), id, 1)) {
       anomaly->ArtHave -= 1;
+      if (auto* finder = SquadeFinder->GetComponent<Squade_Scripts>())
+        report_item_obtained(finder->GroupId, std::string(kTagArt), id, 1);
       msc->SendFastMessage(msc->time_header() + MainScript::event_text(167) + " " +
                            Loader::itmc->all_artifact[static_cast<size_t>(id)].Name);
     }

@@ -8,7 +8,9 @@
 #include "platform/format.h"
 #include "platform/ui/widgets.h"
 #include "sim/main_script.h"
+#include "sim/seams.h"
 #include "sim/sector_access.h"
+#include "units/squade.h"
 #include "world/items.h"
 #include "world/loader.h"
 
@@ -45,6 +47,12 @@ std::string item_icon(std::string_view tag, int id) {
 
 void squad_gone(MainScript* msc) {
   if (msc) msc->show_panel_message(MainScript::event_text(9), MainScript::event_text(76));
+}
+
+// What a squad takes out of a corpse or a stash is a find (a skirmish operation counts them).
+void report_find(const platform::GameObject* squad_object, const std::string& tag, int id, int count) {
+  if (const auto* squad = squad_object ? squad_object->GetComponent<Squade_Scripts>() : nullptr)
+    report_item_obtained(squad->GroupId, tag, id, count);
 }
 
 }  // namespace
@@ -125,6 +133,7 @@ void PanelLoot_scripts::GetItemToSqade(const std::string& ItemTag, int ids, int 
     return;
   }
   msc->addItemToSquade(*SquadeInformer, ItemTag, ids, count);
+  report_find(SquadeInformer.get(), ItemTag, ids, count);
   auto it = std::find_if(ArrayItemsIncorpse.begin(), ArrayItemsIncorpse.end(),
                          [&](const InventItem_Class& e) { return e.TagItem == ItemTag && e.Id == ids; });
   if (it == ArrayItemsIncorpse.end()) return;
@@ -142,7 +151,10 @@ void PanelLoot_scripts::TakeAll() {
     return;
   }
   for (const InventItem_Class& entry : ArrayItemsIncorpse)
-    if (!entry.TagItem.empty()) msc->addItemToSquade(*SquadeInformer, entry.TagItem, entry.Id, entry.CountItems);
+    if (!entry.TagItem.empty()) {
+      msc->addItemToSquade(*SquadeInformer, entry.TagItem, entry.Id, entry.CountItems);
+      report_find(SquadeInformer.get(), entry.TagItem, entry.Id, entry.CountItems);
+    }
   ArrayItemsIncorpse.clear();
   PressClose();
 }

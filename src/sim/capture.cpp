@@ -91,7 +91,10 @@ void MainScript::Local_Captured(int local_id, int n, int o, bool /*flag*/) {
     }
   }
 
-  if (n == kNone) return;
+  if (n == kNone) {
+    if (SkirmishGoals* goals = skirmish_goals()) goals->local_changed_owner(local_id, n, o);
+    return;
+  }
   Groups_Scripts* winner = group(n);
   if (!winner) return;
   winner->LocalCapture += 1;
@@ -111,6 +114,8 @@ void MainScript::Local_Captured(int local_id, int n, int o, bool /*flag*/) {
     commander->squade_finish_capture(local_id);
   }
   local->tint(GetColorToActor(n));
+  // Last: a skirmish goal decided here pauses the game and opens its end panel.
+  if (SkirmishGoals* goals = skirmish_goals()) goals->local_changed_owner(local_id, n, o);
 }
 
 void MainScript::CheckOtherLocalForBase(int g) {

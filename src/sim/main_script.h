@@ -126,6 +126,8 @@ class MainScript : public platform::Component {
   std::string capture_template = "CapturePoint";
   std::string sector_capture_panel_template = "Sector_Capture_panel";
   std::string campaign_end_panel_template = "CampaignEndPanel";
+  // The trader a skirmish puts at every starting base (a "trader" npc with the skirmish stock).
+  std::string map_trader_template = "MapTrader";
 
   bool checkCapture(int owner, int squad_group, Local_Scripts& local, platform::GameObject& squad);
   // The flag is carried by callers and has no effect.

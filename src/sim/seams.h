@@ -65,6 +65,25 @@ class ItemRules {
   virtual void delete_corpse() = 0;
 };
 
+// The goal of a running skirmish (the operation, team fight or best-group panel; the survival
+// panel too), on the loader's panel reference while the game runs. The rules tell it what can
+// decide a goal; each panel takes what concerns it and ignores the rest.
+class SkirmishGoals {
+ public:
+  virtual ~SkirmishGoals() = default;
+  // A squad of `group` obtained `count` of item (`tag`, `id`): looted from a corpse or a stash,
+  // found by an artifact search or bought from a trader. Moves between the player's own squads
+  // are not finds.
+  virtual void item_obtained(int group, const std::string& tag, int id, int count) = 0;
+  // Local `local_id` passed from `old_group` to `new_group` (999: nobody), counts already updated.
+  virtual void local_changed_owner(int local_id, int new_group, int old_group) = 0;
+};
+
+// The running skirmish's goal, or nullptr (in a campaign, or before the skirmish starts).
+SkirmishGoals* skirmish_goals();
+// Tells the running skirmish's goal, if any, that a squad of `group` obtained an item.
+void report_item_obtained(int group, const std::string& tag, int id, int count);
+
 // The player's training queue (Creater_Scripts derives from this).
 class TrainingQueue : public platform::Component {
  public:

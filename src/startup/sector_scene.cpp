@@ -10,6 +10,7 @@
 #include "platform/triggers.h"
 #include "platform/ui/widgets.h"
 #include "hazards/anomalies.h"
+#include "items/trader.h"
 #include "sim/money_counter.h"
 #include "startup/sector_startup.h"
 #include "startup/sector_view.h"
@@ -55,10 +56,22 @@ GameObject* make_minimal_interface(platform::Scene& scene, GameObject* parent) {
   return root;
 }
 
+// The skirmish's map trader: npc 0 of no group, selling the skirmish stock of the content.
+GameObject* make_map_trader(platform::Scene& scene, GameObject* parent) {
+  GameObject* o = scene.Create("npc_0", parent);
+  o->tag = std::string(kTagTrader);
+  add_sprite(*o, "markers/npc_trader", kNpcMarkerSize, platform::sorting::kUnderUnits);
+  auto* trader = o->AddComponent<Trader_Scripts>();
+  ContentStore& store = scene.engine().service<ContentStore>();
+  if (store.ready()) trader->ArrayItems = store.content().skirmish.trader_stock;
+  return o;
+}
+
 }  // namespace
 
 void register_sector_templates() {
   if (!platform::Scene::HasTemplate("GameUI")) platform::Scene::RegisterTemplate("GameUI", make_minimal_interface);
+  platform::Scene::RegisterTemplate("MapTrader", make_map_trader);
 }
 
 bool build_sector_scene(platform::Engine& engine, int sector_id) {
@@ -120,8 +133,12 @@ bool build_sector_scene(platform::Engine& engine, const SectorDef& def) {
     add_sprite(o, a.Icon, kAnomalyMarkerSize, platform::sorting::kUnderUnits)->color = {1, 1, 1, 0.85f};
     attach_anomaly(o, a);
   };
-  hooks.on_trader = [&](GameObject& o, const NpcDef&) {
+  hooks.on_trader = [&](GameObject& o, const NpcDef& npc) {
     add_sprite(o, "markers/npc_trader", kNpcMarkerSize, platform::sorting::kUnderUnits);
+    auto* trader = o.AddComponent<Trader_Scripts>();
+    trader->ArrayItems = npc.ArrayItems;
+    trader->Id_Npc = npc.Id_Npc;
+    trader->dGp_npc = npc.dGp_npc;
   };
   hooks.on_quest_npc = [&](GameObject& o, const NpcDef&) {
     add_sprite(o, "markers/npc_quest", kNpcMarkerSize, platform::sorting::kUnderUnits);
