@@ -192,8 +192,8 @@ int autoplay(karvell::cli::Args& args) {
   karvell::AutoPlayer bot(engine);
   std::string error;
   const bool played = karvell::run_autoplay(engine, run, bot, error);
-  if (!write_out(out_path, karvell::dump_world(engine).dump(compact ? -1 : 2))) return 1;
-  std::cout << bot.summary().dump() << '\n';
+  if (!write_out(out_path, karvell::dump_text(karvell::dump_world(engine), compact ? -1 : 2))) return 1;
+  std::cout << karvell::dump_text(bot.summary(), -1) << '\n';
   if (!played) {
     std::fprintf(stderr, "karvell-sim: autoplay: %s\n", error.c_str());
     return 1;
@@ -343,7 +343,7 @@ int main(int argc, char** argv) {
     engine.run_for(travel_seconds, dt);
   }
 
-  const auto dump = karvell::dump_world(engine).dump(compact ? -1 : 2);
+  const auto dump = karvell::dump_text(karvell::dump_world(engine), compact ? -1 : 2);
   if (out_path) {
     std::ofstream out(*out_path, std::ios::binary);
     out << dump << '\n';

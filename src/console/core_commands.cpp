@@ -177,14 +177,14 @@ bool dump(Console& c, const Args& a, std::ostream& out, std::ostream& err) {
   }
   const nlohmann::json world = dump_world(c.engine());
   if (a.empty()) {
-    out << world.dump(2) << "\n";
+    out << dump_text(world) << "\n";
     return true;
   }
   if (!world.contains(a[0])) {
     err << "dump: no section '" << a[0] << "'\n";
     return false;
   }
-  out << world[a[0]].dump(2) << "\n";
+  out << dump_text(world[a[0]]) << "\n";
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include "items/items_setup.h"
 #include "menu/language_screen.h"
 #include "persistence/game_start.h"
+#include "persistence/save_checks.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "sim/sim_templates.h"
@@ -16,6 +17,7 @@
 #include "ui/camera_scroll.h"
 #include "units/units.h"
 #include "world/content.h"
+#include "world/content_store.h"
 #include "world/scene_reloader.h"
 
 namespace karvell {
@@ -32,6 +34,11 @@ void register_scenes(platform::Engine& engine) {
   register_travel(engine);
   register_units(engine);
   register_camera_controller(engine);
+  // Loaded saves are checked against the content they will be played with.
+  engine.service<SaveLimitsSource>().provide = [&engine] {
+    ContentStore& content = engine.service<ContentStore>();
+    return content.ready() ? save_limits_from(content.content()) : SaveLimits{};
+  };
 
   // Until the main menu is part of the game, the language screen goes on to a new campaign with
   // the default choices (group 0 in its start sector, medium, by day).

@@ -1,5 +1,6 @@
 #include "kit/world_dump.h"
 
+#include <cstdio>
 
 namespace karvell {
 namespace {
@@ -57,6 +58,40 @@ nlohmann::json dump_world(platform::Engine& engine) {
   for (const auto& [name, section] : sections) out[name] = section(engine);
   out["objects"] = dump_objects(engine);
   return out;
+}
+
+std::string dump_text(const nlohmann::json& dump, int indent) {
+  return dump.dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string state_hash(const nlohmann::json& dump, const std::vector<std::string>& excluded) {
+  static const char* const kNotPlay[] = {"clock.unscaled_time", "clock.frame", "camera", "save.lpx", "save.lpz",
+                                         "messages", "objects"};
+  nlohmann::json play = dump;
+  auto drop = [&](const std::string& path) {
+    const size_t dot = path.find('.');
+    if (dot == std::string::npos) {
+      play.erase(path);
+    } else if (auto it = play.find(path.substr(0, dot)); it != play.end() && it->is_object()) {
+      it->erase(path.substr(dot + 1));
+    }
+  };
+  for (const char* path : kNotPlay) drop(path);
+  for (const auto& path : excluded) drop(path);
+  // Objects keep their keys sorted, so the text is the same for the same state.
+  const std::string text = dump_text(play, -1);
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (unsigned char c : text) {
+    h ^= c;
+    h *= 0x100000001b3ull;
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+  return hex;
+}
+
+std::string state_hash(platform::Engine& engine) {
+  return state_hash(dump_world(engine), engine.service<WorldDumpSections>().hash_excluded());
 }
 
 }  // namespace karvell

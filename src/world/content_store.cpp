@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/assets.h"
+#include "platform/format.h"
 #include "platform/log.h"
 
 namespace karvell {
@@ -15,7 +16,14 @@ std::string read_text_file(const std::filesystem::path& content_dir, std::string
   if (!in) return {};
   std::ostringstream s;
   s << in.rdbuf();
-  return s.str();
+  // A file cut inside a character (or edited with another encoding) must not carry bytes that
+  // every later step, from upper-casing to the dump, would have to guard against.
+  std::string text = s.str();
+  if (platform::utf8_valid(text)) return text;
+  platform::log::warn_once("text-utf8:" + std::string(lang) + "/" + std::string(file),
+                           "text file " + std::string(lang) + "/" + std::string(file) +
+                               " is not valid UTF-8; the bad bytes read as U+FFFD");
+  return platform::utf8_repaired(text);
 }
 
 bool ContentStore::ready() {
