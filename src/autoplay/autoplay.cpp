@@ -84,9 +84,9 @@ void AutoPlayer::frame() {
   if (!msc) return;
   // Game minutes from the clock itself: it carries over journeys and loads as the record does.
   const int now = msc->hh * 60 + msc->mm;
-  if (last_clock_ >= 0 && msc == sector_) minutes_ += (now - last_clock_ + 1440) % 1440;
+  if (last_clock_ >= 0 && msc == sector_.get()) minutes_ += (now - last_clock_ + 1440) % 1440;
   last_clock_ = now;
-  if (msc != sector_) {
+  if (msc != sector_.get()) {
     // A new sector: its squads are new objects, not losses; the journey is over.
     sector_ = msc;
     squads_seen_.clear();

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "persistence/game_start.h"
+#include "platform/handle.h"
 
 namespace platform {
 class Engine;
@@ -55,7 +56,9 @@ class AutoPlayer {
   void travel(MainScript& msc, Loader& loader, const std::vector<Squade_Scripts*>& squads);
 
   platform::Engine& engine_;
-  const MainScript* sector_ = nullptr;  // the main controller of the sector the counts refer to
+  // The main controller of the sector the counts refer to; a handle, because the next sector's
+  // controller may be built where the last one was freed.
+  platform::Ref<MainScript> sector_;
   std::set<unsigned long long> squads_seen_;
   std::map<unsigned long long, int> targets_;  // squad object id -> local it was sent to
   Journey journey_;

@@ -93,10 +93,11 @@ static_assert(std::atomic<int>::is_always_lock_free && std::atomic<int64_t>::is_
     const auto start = std::chrono::steady_clock::now();
     shared.saving.store(k);
     const bool saved = static_cast<bool>(store.savegame(slot_name(k % kSlots)));
-    shared.saving.store(-1);
     if (!saved) _exit(3);
     shared.save_ns.store(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count());
+    // Done before the flag drops: a kill between the two must not leave a whole save uncounted.
     shared.last_done.store(k);
+    shared.saving.store(-1);
   }
   _exit(0);
 }
@@ -136,7 +137,8 @@ TEST(CrashSafety, ASaveKilledMidWriteLeavesTheOldOrTheNewRecord) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself with status " << status;
 
     const int done = shared->last_done.load();
-    const int cut = shared->saving.load();  // the save under way when the kill came, or -1
+    // The save under way when the kill came (-1 between saves); it may also be done already.
+    const int cut = shared->saving.load() > done ? shared->saving.load() : -1;
     kills_in_save += cut >= 0;
     if (shared->save_ns.load() > 0) usual_ns = (usual_ns * 3 + shared->save_ns.load()) / 4;
     for (int k = next; k <= done; ++k) held[static_cast<size_t>(k % kSlots)] = k;
