@@ -1,6 +1,9 @@
 // karvell: the game in a desktop window.
 #include <cstdio>
 #include <ctime>
+#include <fstream>
+#include <iostream>
+#include <iterator>
 
 #include "app/cli.h"
 #include "app/dev/demo_scene.h"
@@ -9,6 +12,7 @@
 #include "app/dev/loot_demo.h"
 #include "app/dev/messages_demo.h"
 #include "app/dev/travel_panel_start.h"
+#include "console/console.h"
 #include "game/game.h"
 #include "platform/engine.h"
 #include "platform/sdl/window.h"
@@ -30,6 +34,10 @@ constexpr const char* kHelp = R"(usage: karvell [options]
   --travel-panel EXIT     once the campaign sector runs, put the player's squads at exit EXIT
                           (0.. in the sector's exit order), look there and open its travel
                           panel: "go" travels with them, "back" closes it
+  --exec "CMD; CMD"       run console commands (karvell-sim --help lists them) once the first
+                          scene has started, before the window shows it (a way to a panel for
+                          a look or a screenshot)
+  --script FILE           the same from a file, one or more commands a line
   --help                  this text
 
 Development: start a sector without the main menu (the record prepared as the menu would):
@@ -63,6 +71,8 @@ int main(int argc, char** argv) {
   const bool hazards_demo = args.flag("--hazards-demo");
   const bool messages_demo = args.flag("--messages-demo");
   const int travel_panel = args.number<int>("--travel-panel", -1);
+  const auto exec = args.value("--exec");
+  const auto script = args.value("--script");
   uint64_t seed_value = 0;
   if (seed) {
     try {
@@ -99,6 +109,22 @@ int main(int argc, char** argv) {
   if (!engine.LoadSceneNow(scene_to_load)) {
     std::fprintf(stderr, "karvell: no scene %d\n", scene_to_load);
     return 2;
+  }
+  if (exec || script) {
+    engine.step(0);
+    karvell::Console console(engine);
+    bool ok = true;
+    if (script) {
+      std::ifstream in(*script, std::ios::binary);
+      if (!in) {
+        std::fprintf(stderr, "karvell: --script: cannot read %s\n", script->c_str());
+        return 2;
+      }
+      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      ok = console.run_script(text, std::cout, std::cerr) && ok;
+    }
+    if (exec) ok = console.run_line(*exec, std::cout, std::cerr) && ok;
+    if (!ok) std::fprintf(stderr, "karvell: a command failed (see above)\n");
   }
   return platform::sdl::run_window(engine, window);
 }

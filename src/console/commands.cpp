@@ -5,6 +5,7 @@ namespace karvell {
 void add_all_commands(Console& console) {
   add_core_commands(console);
   add_world_commands(console);
+  add_menu_commands(console);
 }
 
 }  // namespace karvell

@@ -20,6 +20,8 @@ void add_core_commands(Console& console);
 // clock, money, exp, inf, war, capture, squad, spawn, order, give, use, blowout, mutants
 // (world_commands.cpp).
 void add_world_commands(Console& console);
+// The main menu's panels for "open"; ads-fail, ads-show (menu_commands.cpp).
+void add_menu_commands(Console& console);
 
 // The squad named by `word` in the open sector: its object id (as the dump's "squads" list it) or
 // its call-sign; nullptr with the reason on `err`.

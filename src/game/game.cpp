@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ads/ads_script.h"
 #include "ai/bot_gc_scripts.h"
 #include "hazards/hazards.h"
 #include "items/items_setup.h"
@@ -39,6 +40,7 @@ void register_scenes(platform::Engine& engine) {
     ContentStore& content = engine.service<ContentStore>();
     return content.ready() ? save_limits_from(content.content()) : SaveLimits{};
   };
+  register_ads(engine);
 
   // Until the main menu is part of the game, the language screen goes on to a new campaign with
   // the default choices (group 0 in its start sector, medium, by day).
@@ -48,11 +50,18 @@ void register_scenes(platform::Engine& engine) {
       if (start.ok()) open_loading_screen(e, start.scene);
       else platform::log::warn("development start: " + start.error);
     };
-  engine.register_scene(kLanguageSceneIndex, "LanguageScene", [](platform::Engine& e) { build_language_screen(e); });
+  // The ads service lives for the whole run; whichever scene the run starts in makes it.
+  engine.register_scene(kLanguageSceneIndex, "LanguageScene", [](platform::Engine& e) {
+    ensure_ads_service(e.scene());
+    build_language_screen(e);
+  });
   for (int s = 0; s < kSectorCount; ++s) {
     char name[16];
     std::snprintf(name, sizeof name, "Sector_%02d", s);
-    engine.register_scene(sector_scene_index(s), name, [s](platform::Engine& e) { build_sector_scene(e, s); });
+    engine.register_scene(sector_scene_index(s), name, [s](platform::Engine& e) {
+      ensure_ads_service(e.scene());
+      build_sector_scene(e, s);
+    });
   }
 }
 
