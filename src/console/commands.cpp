@@ -6,6 +6,7 @@ void add_all_commands(Console& console) {
   add_core_commands(console);
   add_world_commands(console);
   add_menu_commands(console);
+  add_encounter_commands(console);
 }
 
 }  // namespace karvell

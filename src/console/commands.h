@@ -22,6 +22,8 @@ void add_core_commands(Console& console);
 void add_world_commands(Console& console);
 // The main menu's panels for "open"; ads-fail, ads-show (menu_commands.cpp).
 void add_menu_commands(Console& console);
+// open interaction, inventory, trade, exchange, quest, journal (encounter_commands.cpp).
+void add_encounter_commands(Console& console);
 
 // The squad named by `word` in the open sector: its object id (as the dump's "squads" list it) or
 // its call-sign; nullptr with the reason on `err`.

@@ -4,6 +4,7 @@
 
 #include "ads/ads_script.h"
 #include "ai/bot_gc_scripts.h"
+#include "encounters/encounters_setup.h"
 #include "hazards/hazards.h"
 #include "items/items_setup.h"
 #include "menu/language_screen.h"
@@ -31,6 +32,7 @@ void register_scenes(platform::Engine& engine) {
   register_world_dump_sections(engine);
   register_commander_ai(engine);
   register_items(engine);
+  register_encounters(engine);
   register_hazards(engine);
   register_travel(engine);
   register_units(engine);

@@ -4,6 +4,7 @@
 
 #include "kit/world_dump.h"
 #include "items/corpses.h"
+#include "items/inventory_panel.h"
 #include "items/item_rules.h"
 #include "items/loot_panel.h"
 #include "platform/engine.h"
@@ -61,6 +62,7 @@ json dump_loot_panel(platform::Engine& engine) {
 void register_items(platform::Engine& engine) {
   register_corpse_template();
   register_loot_panel_template();
+  register_inventory_panel_template();
   register_dump_section(engine, "corpses", dump_corpses);
   register_dump_section(engine, "loot_panel", dump_loot_panel);
 }

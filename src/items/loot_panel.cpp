@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "items/corpses.h"
+#include "items/item_view.h"
 #include "platform/engine.h"
 #include "platform/format.h"
 #include "platform/ui/widgets.h"
@@ -21,29 +22,6 @@ using platform::GameObject;
 namespace {
 
 constexpr const char* kItemTemplate = "PanelLoot_Item";
-
-std::string caps(platform::Engine& engine, const std::string& text) { return platform::upper(text, sim::language(engine)); }
-
-// Catalogue width of an item in cells, and its picture; 0 and none for a tag outside the four.
-int item_size(std::string_view tag, int id) {
-  const Items* items = Loader::itmc;
-  if (!items || !items->exists(tag, id)) return 0;
-  const auto i = static_cast<size_t>(id);
-  if (tag == kTagWeapon) return items->all_weapon[i].Size;
-  if (tag == kTagArmore) return items->all_armore[i].Size;
-  if (tag == kTagEquip) return items->all_equip[i].Size;
-  return items->all_artifact[i].Size;
-}
-
-std::string item_icon(std::string_view tag, int id) {
-  const Items* items = Loader::itmc;
-  if (!items || !items->exists(tag, id)) return {};
-  const auto i = static_cast<size_t>(id);
-  if (tag == kTagWeapon) return items->all_weapon[i].Icon;
-  if (tag == kTagArmore) return items->all_armore[i].Icon;
-  if (tag == kTagEquip) return items->all_equip[i].Icon;
-  return items->all_artifact[i].Icon;
-}
 
 void squad_gone(MainScript* msc) {
   if (msc) msc->show_panel_message(MainScript::event_text(9), MainScript::event_text(76));

@@ -77,8 +77,9 @@ GameObject* GameObject::FindChild(std::string_view path) const {
     const size_t slash = path.find('/');
     const std::string_view part = path.substr(0, slash);
     const GameObject* next = nullptr;
+    // A destroyed child stays listed until the end of the frame; it is gone for everyone already.
     for (GameObject* c : at->children_)
-      if (c->name == part) { next = c; break; }
+      if (c->name == part && !c->destroyed_) { next = c; break; }
     at = next;
     path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
   }

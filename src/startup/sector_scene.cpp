@@ -9,6 +9,7 @@
 #include "platform/prefs.h"
 #include "platform/triggers.h"
 #include "platform/ui/widgets.h"
+#include "encounters/quests.h"
 #include "hazards/anomalies.h"
 #include "items/trader.h"
 #include "sim/money_counter.h"
@@ -140,8 +141,11 @@ bool build_sector_scene(platform::Engine& engine, const SectorDef& def) {
     trader->Id_Npc = npc.Id_Npc;
     trader->dGp_npc = npc.dGp_npc;
   };
-  hooks.on_quest_npc = [&](GameObject& o, const NpcDef&) {
+  hooks.on_quest_npc = [&](GameObject& o, const NpcDef& n) {
     add_sprite(o, "markers/npc_quest", kNpcMarkerSize, platform::sorting::kUnderUnits);
+    auto* quester = o.AddComponent<QuestNpc_Scripts>();
+    quester->Id_Npc = n.Id_Npc;
+    quester->dGp_npc = n.dGp_npc;
   };
   hooks.on_lair = [&](GameObject& o, const LairDef&) {
     add_sprite(o, "markers/lair", kLairMarkerSize, platform::sorting::kUnderUnits);
