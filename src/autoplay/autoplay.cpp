@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "hazards/blowout.h"
+#include "kit/world_dump.h"
 #include "persistence/pref_keys.h"
 #include "persistence/savefile_controller.h"
 #include "platform/engine.h"
@@ -308,6 +309,7 @@ nlohmann::json AutoPlayer::summary() const {
   out["money"] = player ? json(player->money) : json(nullptr);
   out["locals_held"] = player ? json(player->LocalCapture) : json(nullptr);
   out["global_influence"] = msc ? json(msc->GlobalInfluence) : json(nullptr);
+  out["state_hash"] = state_hash(engine_);
   return out;
 }
 
