@@ -24,16 +24,22 @@ for i, key in enumerate(PERK_KEYS):
     INDIRECT_EVENTS[str(348 + 2 * i)] = f"perk description: {key}"
 INDIRECT_MENU = {"136": "mercenary level description: regular", "137": "mercenary level description: veteran",
                  "138": "mercenary level description: master"}
+# Lines of the areas' blocks (text/README.md) that the game's own code cites.
+ADDED_EVENTS = {"500": "reliability: save failed, title", "501": "reliability: save failed, text",
+                "502": "reliability: load failed, title", "503": "reliability: load failed, text",
+                "504": "reliability: no sound device"}
+ADDED_MENU = {"170": "reliability: settings unreadable", "171": "reliability: a setting could not be written"}
 
 
 def main():
     text = open(sys.argv[1], encoding="utf-8").read()
     events = {int(x) for x in re.findall(r"^### event (\d+)", text, re.M)}
     menu = {int(x) for x in re.findall(r"^### menu (\d+)", text, re.M)}
-    events |= {int(k) for k in INDIRECT_EVENTS}
-    menu |= {int(k) for k in INDIRECT_MENU}
+    events |= {int(k) for k in INDIRECT_EVENTS} | {int(k) for k in ADDED_EVENTS}
+    menu |= {int(k) for k in INDIRECT_MENU} | {int(k) for k in ADDED_MENU}
     out = dict(events=sorted(events), menu=sorted(menu),
-               indirect=dict(events=INDIRECT_EVENTS, menu=INDIRECT_MENU))
+               indirect=dict(events=INDIRECT_EVENTS, menu=INDIRECT_MENU),
+               added=dict(events=ADDED_EVENTS, menu=ADDED_MENU))
     path = os.path.join(os.path.dirname(HERE), "text", "cited_lines.json")
     with open(path, "w", encoding="utf-8", newline="\n") as f:
         json.dump(out, f, ensure_ascii=False, indent=1)

@@ -5,6 +5,7 @@
 #include "ads/ads_script.h"
 #include "ai/bot_gc_scripts.h"
 #include "encounters/encounters_setup.h"
+#include "game/notice_line.h"
 #include "hazards/hazards.h"
 #include "items/items_setup.h"
 #include "menu/language_screen.h"
@@ -37,6 +38,7 @@ void register_scenes(platform::Engine& engine) {
   register_travel(engine);
   register_units(engine);
   register_camera_controller(engine);
+  register_notice_display(engine);
   // Loaded saves are checked against the content they will be played with.
   engine.service<SaveLimitsSource>().provide = [&engine] {
     ContentStore& content = engine.service<ContentStore>();

@@ -10,6 +10,7 @@
 #include "platform/engine.h"
 #include "platform/format.h"
 #include "platform/log.h"
+#include "platform/notices.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
 
@@ -56,6 +57,14 @@ std::string SavefileController_scr::path_for_name(std::string_view name) {
 }
 
 platform::IoStatus SavefileController_scr::savegame(std::string_view name) {
+  platform::IoStatus status = write_save(name);
+  // The previous save under the name is whole (a save replaces its file in one step); the
+  // player is told the new one is not there.
+  if (!status) engine().service<platform::Notices>().post(platform::Notice::SaveFailed);
+  return status;
+}
+
+platform::IoStatus SavefileController_scr::write_save(std::string_view name) {
   if (snapshot_ && !has_snapshot()) clear_snapshot();
   if (snapshot_ && !snapshot_()) {
     last_error_ = "the world snapshot refused the save";
@@ -129,7 +138,10 @@ bool SavefileController_scr::load_into_savedata(const std::vector<std::string>& 
     return false;
   }
   auto record = dataDeserialize(paths[static_cast<size_t>(index)]);
-  if (!record) return false;
+  if (!record) {
+    engine().service<platform::Notices>().post(platform::Notice::LoadFailed);
+    return false;
+  }
   savedata = std::move(*record);
   return true;
 }

@@ -41,7 +41,8 @@ class SavefileController_scr : public platform::Component {
   // true when there is none, else its answer.
   bool take_snapshot();
 
-  // Snapshot, then write savedata to the save named `name` (made safe as a file name).
+  // Snapshot, then write savedata to the save named `name` (made safe as a file name). A failure
+  // is posted as a notice for the player, as is a load that cannot read its file.
   platform::IoStatus savegame(std::string_view name);
   platform::IoStatus dataSerialize(const saveclass& data, const std::string& path);
   platform::IoResult<saveclass> dataDeserialize(const std::string& path);
@@ -67,6 +68,7 @@ class SavefileController_scr : public platform::Component {
   const std::string& last_error() const { return last_error_; }
 
  private:
+  platform::IoStatus write_save(std::string_view name);
   std::filesystem::path save_folder();
   bool load_into_savedata(const std::vector<std::string>& paths, int index);
 

@@ -6,6 +6,7 @@
 
 #include "platform/assets.h"
 #include "platform/log.h"
+#include "platform/notices.h"
 
 namespace platform {
 
@@ -169,6 +170,7 @@ bool Audio::set_backend(std::unique_ptr<AudioBackend> backend) {
     log::warn_once("audio-open:" + std::string(backend->name()),
                    "no sound: the " + std::string(backend->name()) + " audio backend could not open" +
                        (why.empty() ? "" : " (" + why + ")") + "; the game goes on silently");
+    engine_.service<Notices>().post(Notice::NoSound);
     return false;
   }
   backend_->stop_all();

@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/notices.h"
 
 namespace platform {
 
@@ -27,6 +28,7 @@ void Prefs::load() {
     // run changes is written over it.
     memory_only_ = true;
     problem_ = text.error;
+    engine_.service<Notices>().post(Notice::SettingsUnreadable);
     log::warn_once("prefs-read", "preferences file cannot be read (" + text.error +
                                      "); starting from defaults and keeping changes in memory only, the file is left untouched");
     return;
@@ -42,6 +44,7 @@ void Prefs::load() {
   if (!copied) {
     memory_only_ = true;
     problem_ = "damaged, and no copy could be kept: " + copied.error;
+    engine_.service<Notices>().post(Notice::SettingsUnreadable);
   }
   log::warn_once("prefs-corrupt", "preferences file damaged; kept what was readable (" + std::to_string(values_.size()) +
                                       " values), the original is " +
@@ -59,7 +62,10 @@ bool Prefs::save() {
   const std::string text = prefs_format::write(values_);
   Files& files = engine_.files();
   auto written = files.write_atomic(files.data_dir() / kFileName, text);
-  if (!written) log::warn_once("prefs-write", "preferences not saved: " + written.error);
+  if (!written) {
+    log::warn_once("prefs-write", "preferences not saved: " + written.error);
+    engine_.service<Notices>().post(Notice::SettingsUnwritable);
+  }
   return static_cast<bool>(written);
 }
 
