@@ -49,9 +49,15 @@ class NoticeTexts : public platform::Service {
 // Seconds the line outside a sector stays, in real time (the game may be paused).
 constexpr float kLineSeconds = 8.0f;
 
+// Above every other canvas (the language and loading screens draw at 900 and up).
+constexpr int kNoticeSortOrder = 2000;
+
+// The line's own canvas, kept across a scene change while it shows, so a line told on the
+// language screen is still read when the next scene comes; it goes when its time is up.
 class NoticeLine : public platform::Component {
  public:
   float left = kLineSeconds;
+  platform::Ref<platform::Text> label;
   void Update() override {
     left -= engine().time.unscaledDeltaTime;
     if (left <= 0) scene().Destroy(&gameObject());
@@ -59,37 +65,28 @@ class NoticeLine : public platform::Component {
 };
 
 void show_line(platform::Engine& engine, const std::string& text) {
-  platform::Ui& ui = engine.ui();
-  platform::GameObject* canvas = ui.canvas();
-  platform::GameObject* old = nullptr;
-  for (platform::GameObject* c : canvas->children())
-    if (c->name == "NoticeLine" && !c->destroyed()) old = c;
-  platform::Text* label = nullptr;
-  if (old) {
-    label = old->GetComponentInChildren<platform::Text>();
-    if (label) label->text += "\n" + text;
-    old->GetComponent<NoticeLine>()->left = kLineSeconds;
-    return;
-  }
+  for (platform::GameObject* o : engine.scene().roots())
+    if (auto* line = o->GetComponent<NoticeLine>(); line && !o->destroyed() && line->label) {
+      line->label->text += "\n" + text;
+      line->left = kLineSeconds;
+      return;
+    }
+  platform::GameObject* canvas = engine.ui().create_canvas("NoticeCanvas", kNoticeSortOrder);
+  engine.scene().KeepAcrossLoads(canvas);
+  auto* line = canvas->AddComponent<NoticeLine>();
   platform::Image* back = platform::ui::make_image(canvas, "NoticeLine", "", platform::Color{0.118f, 0.129f, 0.106f, 0.92f});
-  platform::GameObject* root = &back->gameObject();
-  root->AddComponent<NoticeLine>();
-  auto* rt = platform::ui::rect(root);
+  auto* rt = platform::ui::rect(&back->gameObject());
   rt->anchorMin = {0.1f, 1};
   rt->anchorMax = {0.9f, 1};
   rt->pivot = {0.5f, 1};
   rt->anchoredPosition = {0, -6};
-  rt->sizeDelta = {0, 24};
-  label = platform::ui::make_text(root, "Text", text, 11);
+  rt->sizeDelta = {0, 30};
+  platform::Text* label = platform::ui::make_text(&back->gameObject(), "Text", text, 11);
   label->color = panel_kit::kAmber;
   label->alignment = platform::HAlign::Center;
-  label->fit_height = true;
-  auto* lt = platform::ui::rect(&label->gameObject());
-  lt->anchorMin = {0, 1};
-  lt->anchorMax = {1, 1};
-  lt->pivot = {0.5f, 1};
-  lt->sizeDelta = {-12, 0};
-  lt->anchoredPosition = {0, -5};
+  label->verticalAlignment = platform::VAlign::Middle;
+  platform::ui::rect(&label->gameObject())->stretch();
+  line->label = label;
 }
 
 void show_notices(platform::Engine& engine) {

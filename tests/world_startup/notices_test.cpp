@@ -134,9 +134,9 @@ TEST(Notices, NoSoundDeviceIsOneLineOnScreenInTheSectorAndElsewhere) {
   h.engine().audio().set_backend(std::make_unique<NoBackend>());
   h.step_frames(1);
   EXPECT_TRUE(on_screen(h.engine(), shown_line("ru", "events.txt", 504)));
-  EXPECT_TRUE(h.find("Canvas/NoticeLine"));
+  EXPECT_TRUE(h.find("NoticeCanvas/NoticeLine"));
   h.step_seconds(9);
-  EXPECT_FALSE(h.find("Canvas/NoticeLine")) << "the line goes after a few seconds";
+  EXPECT_FALSE(h.find("NoticeCanvas")) << "the line goes after a few seconds";
 }
 
 TEST(Notices, SettingsThatCannotBeReadAreShown) {
