@@ -1,10 +1,15 @@
 // Reads content/*.json into the records. Every field is required unless the schema says
 // otherwise; the first thing that is wrong stops the file with its path and a reason.
+//
+// Each record is read from one table of its fields (`Record<T>` below); the reader walks the
+// table and picks the conversion from the member's type. A new field is one more name in its
+// record's table, and the content check reports a missing or mistyped one through the same path.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -45,31 +50,32 @@ struct Ctx {
 
 // A read-only cursor over one JSON value. After the first failure every read returns a
 // default, so loaders can read straight through and check the context once at the end.
+// A node names its place only when something fails there (most reads never need the text), so
+// it refers to its parent and must not outlive it.
 class Node {
  public:
-  Node(Ctx& ctx, const json* value, std::string path, int index = -1)
-      : ctx_(&ctx), value_(value), path_(std::move(path)), index_(index) {}
+  // The document of a file.
+  Node(Ctx& ctx, const json* value) : ctx_(&ctx), value_(value) {}
 
-  const std::string& path() const { return path_; }
   // Position in the enclosing array, -1 for an object member.
   int index() const { return index_; }
   bool failed() const { return ctx_->error.has_value(); }
-  void fail(const std::string& message) const { ctx_->fail(path_, message); }
+  void fail(const std::string& message) const {
+    if (!failed()) ctx_->fail(path(), message);
+  }
 
-  bool has(const char* key) const { return value_ && value_->is_object() && value_->contains(key); }
-
-  Node operator[](const char* key) const {
-    std::string p = path_.empty() ? key : path_ + "." + key;
+  Node operator[](std::string_view key) const {
     if (!value_ || !value_->is_object()) {
       if (value_) fail("must be an object");
-      return Node(*ctx_, nullptr, p);
+      return Node(*this, nullptr, key, -1);
     }
     auto it = value_->find(key);
     if (it == value_->end()) {
-      ctx_->fail(p, "missing");
-      return Node(*ctx_, nullptr, p);
+      Node missing(*this, nullptr, key, -1);
+      missing.fail("missing");
+      return missing;
     }
-    return Node(*ctx_, &*it, p);
+    return Node(*this, &*it, key, -1);
   }
 
   size_t size() const {
@@ -82,9 +88,8 @@ class Node {
   }
 
   Node at(size_t i) const {
-    std::string p = path_ + "[" + std::to_string(i) + "]";
-    if (!value_ || !value_->is_array() || i >= value_->size()) return Node(*ctx_, nullptr, p, static_cast<int>(i));
-    return Node(*ctx_, &(*value_)[i], p, static_cast<int>(i));
+    bool inside = value_ && value_->is_array() && i < value_->size();
+    return Node(*this, inside ? &(*value_)[i] : nullptr, {}, static_cast<int>(i));
   }
 
   bool is_null() const { return value_ && value_->is_null(); }
@@ -130,16 +135,6 @@ class Node {
     return value_->get<std::string>();
   }
 
-  std::optional<std::string> as_optional_string() const {
-    if (is_null()) return std::nullopt;
-    return as_string();
-  }
-
-  std::optional<int> as_optional_int() const {
-    if (is_null()) return std::nullopt;
-    return as_int();
-  }
-
   platform::Vec2 as_point() const {
     if (size() != 2) {
       if (!failed()) fail("must be a point [x, z]");
@@ -167,34 +162,221 @@ class Node {
     return InventItem_Class(at(0).as_string(), at(1).as_int(), at(2).as_int());
   }
 
-  template <class F>
-  auto list(F&& read) const {
-    std::vector<decltype(read(std::declval<Node>()))> out;
-    size_t n = size();
-    out.reserve(n);
-    for (size_t i = 0; i < n && !failed(); ++i) out.push_back(read(at(i)));
-    return out;
-  }
-
-  std::vector<int> ints() const {
-    return list([](const Node& n) { return n.as_int(); });
-  }
-  std::vector<std::string> strings() const {
-    return list([](const Node& n) { return n.as_string(); });
-  }
-  std::vector<platform::Vec2> points() const {
-    return list([](const Node& n) { return n.as_point(); });
-  }
-  std::vector<InventItem_Class> items() const {
-    return list([](const Node& n) { return n.as_item(); });
-  }
-
  private:
+  Node(const Node& parent, const json* value, std::string_view key, int index)
+      : ctx_(parent.ctx_), value_(value), parent_(&parent), key_(key), index_(index) {}
+
+  // "locals[2].npcs[0].Id_Npc"; empty for the document itself.
+  std::string path() const {
+    if (!parent_) return {};
+    std::string p = parent_->path();
+    if (index_ >= 0) return p + "[" + std::to_string(index_) + "]";
+    return p.empty() ? std::string(key_) : p + "." + std::string(key_);
+  }
+
   Ctx* ctx_;
   const json* value_;
-  std::string path_;
-  int index_;
+  const Node* parent_ = nullptr;
+  std::string_view key_;  // points into a field table, which lives as long as the program
+  int index_ = -1;
 };
+
+// ------------------------------------------------------------------ field tables
+
+// A key and the member of R it fills: a JSON member of a record, or in the file tables below, a
+// file of the content folder.
+template <class R, class M>
+struct Field {
+  const char* key;
+  M R::*member;
+};
+
+template <class R, class M>
+constexpr Field<R, M> field(const char* key, M R::*member) {
+  return {key, member};
+}
+
+// A part of a record that a plain field cannot say: a rule on a value, a field only some
+// records carry. It runs on the record's node in its place in the table.
+template <class R>
+struct Step {
+  void (*run)(const Node& record, R& into);
+};
+
+// Record<T>::fields lists the fields of T in reading order; only records have one.
+template <class T>
+struct Record;
+
+template <class T>
+concept IsRecord = requires { Record<T>::fields; };
+
+// KARVELL_TABLE(Type, parts...) declares Record<Type>::fields; inside it R names Type.
+// KARVELL_FIELDS lists members whose JSON key is their own name (the JSON library's list
+// expansion, the one behind its type-mapping macros, writes one entry per name).
+// KARVELL_IN("relation_colours", cl_Frend) reads the member from "relation_colours.cl_Frend".
+#define KARVELL_FIELD(member) field(#member, &R::member),
+#define KARVELL_FIELDS(...) NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(KARVELL_FIELD, __VA_ARGS__))
+#define KARVELL_IN(object, member) field(object "." #member, &R::member)
+#define KARVELL_TABLE(Type, ...)                                \
+  template <>                                                   \
+  struct Record<Type> {                                         \
+    using R = Type;                                             \
+    static constexpr auto fields = std::tuple{__VA_ARGS__};     \
+  }
+#define KARVELL_RECORD(Type, ...) KARVELL_TABLE(Type, KARVELL_FIELDS(__VA_ARGS__))
+
+// ------------------------------------------------------------------ the reader
+
+void read(const Node& n, int& out) { out = n.as_int(); }
+void read(const Node& n, float& out) { out = n.as_float(); }
+void read(const Node& n, bool& out) { out = n.as_bool(); }
+void read(const Node& n, std::string& out) { out = n.as_string(); }
+void read(const Node& n, platform::Vec2& out) { out = n.as_point(); }
+void read(const Node& n, platform::Color& out) { out = n.as_colour(); }
+template <class T>
+void read(const Node& n, std::optional<T>& out);
+template <class T>
+void read(const Node& n, std::vector<T>& out);
+template <size_t N>
+void read(const Node& n, std::array<int, N>& out);
+template <IsRecord T>
+void read(const Node& n, T& out);
+
+// A fresh value read from `n` (an item reference has no blank state to read into).
+template <class T>
+T read_new(const Node& n) {
+  if constexpr (std::is_same_v<T, InventItem_Class>) {
+    return n.as_item();
+  } else {
+    T value{};
+    read(n, value);
+    return value;
+  }
+}
+
+// null is "none"; a missing member is still an error.
+template <class T>
+void read(const Node& n, std::optional<T>& out) {
+  if (n.is_null()) {
+    out.reset();
+    return;
+  }
+  out = read_new<T>(n);
+}
+
+template <class T>
+void read(const Node& n, std::vector<T>& out) {
+  out.clear();
+  size_t count = n.size();
+  out.reserve(count);
+  for (size_t i = 0; i < count && !n.failed(); ++i) out.push_back(read_new<T>(n.at(i)));
+}
+
+template <size_t N>
+void read(const Node& n, std::array<int, N>& out) {
+  out = {};
+  if (n.size() != N && !n.failed()) n.fail("must hold " + std::to_string(N) + " values");
+  for (size_t i = 0; i < N; ++i) out[i] = n.at(i).as_int();
+}
+
+// "a.b" reaches into the nested object "a"; the parent node stays alive while "b" is read.
+template <class T>
+void read_member(const Node& n, std::string_view key, T& out) {
+  auto dot = key.find('.');
+  if (dot == std::string_view::npos)
+    read(n[key], out);
+  else
+    read_member(n[key.substr(0, dot)], key.substr(dot + 1), out);
+}
+
+template <class R, class M>
+void read_part(const Node& n, const Field<R, M>& f, R& into) {
+  read_member(n, f.key, into.*f.member);
+}
+
+template <class R>
+void read_part(const Node& n, const Step<R>& s, R& into) {
+  s.run(n, into);
+}
+
+template <IsRecord T>
+void read(const Node& n, T& out) {
+  std::apply([&](const auto&... part) { (read_part(n, part, out), ...); }, Record<T>::fields);
+}
+
+// ------------------------------------------------------------------ the records
+
+KARVELL_RECORD(Weapon_Class, Id, LvlWeapon, Price, Size, Damage, Range, SpeedClass, Speed, Icon, Shoot, Bullet);
+KARVELL_RECORD(Armore_Class, Id, LvlArmore, Price, Size, Armore, ArmoreMutant, RadResist, Icon);
+KARVELL_RECORD(Equip_Class, Id, Addtag, Price, Size, add_hp, RadiationAdd, HungerAdd, ArtMaxPrice, lvl, Icon);
+KARVELL_RECORD(Artifact_Class, Id, Price, Size, Rad_added_removed, Arm_added_removed, Hel_added, Res_added_removed,
+               Hun_added_removed, WeaponDamage_Aded, Mut_armore_added, Icon);
+KARVELL_RECORD(Monster, IdMonster, Damage, IdEquip, Armore, SpeedMove, SpeedAttack, Attackdistance, Icon, AttackSound,
+               DeathSound);
+
+// The record keeps no id of its own, so the position rule is enforced while reading.
+void npc_id_is_position(const Node& n, Global_npc_class&) {
+  Node id = n["Id"];
+  if (id.as_int() != n.index() && !id.failed()) id.fail("must equal its position " + std::to_string(n.index()));
+}
+KARVELL_TABLE(Global_npc_class, Step<R>{npc_id_is_position}, KARVELL_FIELDS(Icon));
+
+KARVELL_RECORD(SquadeGroup_Class, Name, time_to_training, PriceWarrior, Weapons, WeaponsBot, Armores, ArrayIcon);
+KARVELL_RECORD(GroupDef, IdGroup, key, colour, IconGp, Open, idLeader_npc, money, LevelGroup, Exp, RelToTrader,
+               IdVoices, IdLocalStart, ArrayWarrior);
+
+KARVELL_TABLE(GroupsContent, KARVELL_IN("relation_colours", cl_Frend), KARVELL_IN("relation_colours", cl_Neutral),
+              KARVELL_IN("relation_colours", cl_Enemy), KARVELL_FIELDS(voice_sets, groups));
+
+// Only traders carry a stock; a quest giver's entry has no such member.
+void trader_stock(const Node& n, NpcDef& d) {
+  if (d.tag == "trader") read(n["ArrayItems"], d.ArrayItems);
+}
+KARVELL_TABLE(NpcDef, KARVELL_FIELDS(tag, Id_Npc, dGp_npc) Step<R>{trader_stock});
+
+KARVELL_RECORD(LocalDef, LocalId, key, kind, ground, ProtectId, IdGpCapture, Base, Status, Prewiw, Way, npcs,
+               array_Secret);
+KARVELL_RECORD(ExitDef, IdNextLocal, ground, side);
+KARVELL_RECORD(AnomalyDef, key, kind, ground, RadiationAdded, max_art, ArtArrayId, Icon);
+KARVELL_RECORD(LairDef, ground);
+KARVELL_RECORD(ObstacleDef, kind, polygon);
+KARVELL_RECORD(NightObjectDef, kind, ground);
+KARVELL_RECORD(RoadDef, kind, points);
+KARVELL_RECORD(DecayDef, kind, ground, radius);
+KARVELL_RECORD(PictureDef, terrain, seed, roads, water, decay);
+KARVELL_RECORD(SectorDef, IdSector, key, locals, exits, anomalies, lairs, obstacles, night_objects, picture);
+
+KARVELL_RECORD(PerkDef, idperc, key, MaxLevel, price_point, price_money, bonus_fo_level);
+KARVELL_RECORD(MercLevelDef, id, price, id_descript, sp_icon, weapon, armour);
+KARVELL_RECORD(MercenariesContent, slots, levels);
+KARVELL_RECORD(SkirmishTileDef, idlocal, Price, Open);
+
+KARVELL_TABLE(SkirmishContent, KARVELL_FIELDS(tiles) field("operation.tag", &R::operation_tag),
+              field("operation.iditem", &R::operation_iditem), KARVELL_FIELDS(trader_stock, teams, player_rows));
+
+KARVELL_RECORD(HiringEntryDef, IdRank, NeedgpLvl);
+KARVELL_RECORD(RankButtonDef, WarriorId, NeedGroupsLevel);
+KARVELL_RECORD(AudioVolumes, music, fight, replic, intf, ambient);
+
+KARVELL_TABLE(InterfaceContent, KARVELL_FIELDS(hiring, rank_buttons) KARVELL_IN("editor_caps", Weapon_Max_Prices),
+              KARVELL_IN("editor_caps", Armore_Max_Prices),
+              KARVELL_FIELDS(training_queue_slots, bring_back_price, trade_quantity_steps, interaction_buttons, music,
+                             audio_volumes));
+KARVELL_TABLE(AdsSettings, KARVELL_FIELDS(app_id) field("placements.turbo", &R::placement_turbo),
+              field("placements.menu_credits", &R::placement_menu_credits),
+              field("placements.ingame_money", &R::placement_ingame_money),
+              field("placements.interstitial", &R::placement_interstitial), KARVELL_FIELDS(test_devices));
+KARVELL_RECORD(SettingsContent, privacy_policy_url, ads);
+KARVELL_RECORD(IconsContent, warrior_portraits, group_emblems, mutant_icon_packs, zelker_icon_packs);
+KARVELL_RECORD(CitedLines, events, menu);
+
+#undef KARVELL_RECORD
+#undef KARVELL_TABLE
+#undef KARVELL_IN
+#undef KARVELL_FIELDS
+#undef KARVELL_FIELD
+
+// ------------------------------------------------------------------ files
 
 // Parses one file; on failure `ctx.error` says why.
 std::optional<json> read_json(const fs::path& dir, Ctx& ctx) {
@@ -213,294 +395,19 @@ std::optional<json> read_json(const fs::path& dir, Ctx& ctx) {
   return doc;
 }
 
-template <class T, class F>
-ContentResult<T> load_file(const fs::path& dir, const std::string& file, F&& read) {
+template <class T>
+ContentResult<T> load_file(const fs::path& dir, const std::string& file) {
   Ctx ctx{file, std::nullopt};
   ContentResult<T> result;
   auto doc = read_json(dir, ctx);
   if (doc) {
-    Node root(ctx, &*doc, "");
-    T value = read(root);
+    T value{};
+    read(Node(ctx, &*doc), value);
     if (!ctx.error) result.value = std::move(value);
   }
   if (ctx.error) result.error = *ctx.error;
   return result;
 }
-
-Weapon_Class read_weapon(const Node& n) {
-  Weapon_Class w;
-  w.Id = n["Id"].as_int();
-  w.LvlWeapon = n["LvlWeapon"].as_int();
-  w.Price = n["Price"].as_int();
-  w.Size = n["Size"].as_int();
-  w.Damage = n["Damage"].as_int();
-  w.Range = n["Range"].as_int();
-  w.SpeedClass = n["SpeedClass"].as_int();
-  w.Speed = n["Speed"].as_float();
-  w.Icon = n["Icon"].as_string();
-  w.Shoot = n["Shoot"].as_string();
-  w.Bullet = n["Bullet"].as_string();
-  return w;
-}
-
-Armore_Class read_armour(const Node& n) {
-  Armore_Class a;
-  a.Id = n["Id"].as_int();
-  a.LvlArmore = n["LvlArmore"].as_int();
-  a.Price = n["Price"].as_int();
-  a.Size = n["Size"].as_int();
-  a.Armore = n["Armore"].as_int();
-  a.ArmoreMutant = n["ArmoreMutant"].as_int();
-  a.RadResist = n["RadResist"].as_int();
-  a.Icon = n["Icon"].as_string();
-  return a;
-}
-
-Equip_Class read_equip(const Node& n) {
-  Equip_Class e;
-  e.Id = n["Id"].as_int();
-  e.Addtag = n["Addtag"].as_optional_string();
-  e.Price = n["Price"].as_int();
-  e.Size = n["Size"].as_int();
-  e.add_hp = n["add_hp"].as_int();
-  e.RadiationAdd = n["RadiationAdd"].as_int();
-  e.HungerAdd = n["HungerAdd"].as_int();
-  e.ArtMaxPrice = n["ArtMaxPrice"].as_int();
-  e.lvl = n["lvl"].as_int();
-  e.Icon = n["Icon"].as_string();
-  return e;
-}
-
-Artifact_Class read_artifact(const Node& n) {
-  Artifact_Class a;
-  a.Id = n["Id"].as_int();
-  a.Price = n["Price"].as_int();
-  a.Size = n["Size"].as_int();
-  a.Rad_added_removed = n["Rad_added_removed"].as_int();
-  a.Arm_added_removed = n["Arm_added_removed"].as_int();
-  a.Hel_added = n["Hel_added"].as_int();
-  a.Res_added_removed = n["Res_added_removed"].as_int();
-  a.Hun_added_removed = n["Hun_added_removed"].as_int();
-  a.WeaponDamage_Aded = n["WeaponDamage_Aded"].as_int();
-  a.Mut_armore_added = n["Mut_armore_added"].as_int();
-  a.Icon = n["Icon"].as_string();
-  return a;
-}
-
-Monster read_mutant(const Node& n) {
-  Monster m;
-  m.IdMonster = n["IdMonster"].as_int();
-  m.Damage = n["Damage"].as_int();
-  m.IdEquip = n["IdEquip"].as_int();
-  m.Armore = n["Armore"].as_int();
-  m.SpeedMove = n["SpeedMove"].as_float();
-  m.SpeedAttack = n["SpeedAttack"].as_float();
-  m.Attackdistance = n["Attackdistance"].as_float();
-  m.Icon = n["Icon"].strings();
-  m.AttackSound = n["AttackSound"].strings();
-  m.DeathSound = n["DeathSound"].strings();
-  return m;
-}
-
-Global_npc_class read_npc(const Node& n) {
-  Global_npc_class c;
-  // The record keeps no id of its own, so the position rule is enforced while reading.
-  Node id = n["Id"];
-  if (id.as_int() != n.index() && !id.failed()) id.fail("must equal its position " + std::to_string(n.index()));
-  c.Icon = n["Icon"].as_string();
-  return c;
-}
-
-SquadeGroup_Class read_rank(const Node& n) {
-  SquadeGroup_Class r;
-  r.Name = n["Name"].as_string();
-  r.time_to_training = n["time_to_training"].as_float();
-  r.PriceWarrior = n["PriceWarrior"].as_int();
-  r.Weapons = n["Weapons"].as_int();
-  Node bots = n["WeaponsBot"];
-  if (bots.size() != 3 && !bots.failed()) bots.fail("must hold 3 weapon ids");
-  for (size_t i = 0; i < 3; ++i) r.WeaponsBot[i] = bots.at(i).as_int();
-  r.Armores = n["Armores"].as_int();
-  r.ArrayIcon = n["ArrayIcon"].strings();
-  return r;
-}
-
-GroupDef read_group(const Node& n) {
-  GroupDef g;
-  g.IdGroup = n["IdGroup"].as_int();
-  g.key = n["key"].as_string();
-  g.colour = n["colour"].as_colour();
-  g.IconGp = n["IconGp"].as_string();
-  g.Open = n["Open"].as_int();
-  g.idLeader_npc = n["idLeader_npc"].as_int();
-  g.money = n["money"].as_int();
-  g.LevelGroup = n["LevelGroup"].as_int();
-  g.Exp = n["Exp"].as_int();
-  g.RelToTrader = n["RelToTrader"].as_int();
-  g.IdVoices = n["IdVoices"].as_int();
-  g.IdLocalStart = n["IdLocalStart"].as_int();
-  g.ArrayWarrior = n["ArrayWarrior"].list(read_rank);
-  return g;
-}
-
-GroupsContent read_groups(const Node& root) {
-  GroupsContent g;
-  Node colours = root["relation_colours"];
-  g.cl_Frend = colours["cl_Frend"].as_colour();
-  g.cl_Neutral = colours["cl_Neutral"].as_colour();
-  g.cl_Enemy = colours["cl_Enemy"].as_colour();
-  g.voice_sets = root["voice_sets"].strings();
-  g.groups = root["groups"].list(read_group);
-  return g;
-}
-
-NpcDef read_npc_def(const Node& n) {
-  NpcDef d;
-  d.tag = n["tag"].as_string();
-  d.Id_Npc = n["Id_Npc"].as_int();
-  d.dGp_npc = n["dGp_npc"].as_int();
-  if (d.tag == "trader") d.ArrayItems = n["ArrayItems"].items();
-  return d;
-}
-
-LocalDef read_local(const Node& n) {
-  LocalDef l;
-  l.LocalId = n["LocalId"].as_int();
-  l.key = n["key"].as_string();
-  l.kind = n["kind"].as_string();
-  l.ground = n["ground"].as_point();
-  l.ProtectId = n["ProtectId"].as_int();
-  l.IdGpCapture = n["IdGpCapture"].as_int();
-  l.Base = n["Base"].as_int();
-  l.Status = n["Status"].as_int();
-  l.Prewiw = n["Prewiw"].as_string();
-  l.Way = n["Way"].as_optional_int();
-  l.npcs = n["npcs"].list(read_npc_def);
-  l.array_Secret = n["array_Secret"].items();
-  return l;
-}
-
-SectorDef read_sector(const Node& root) {
-  SectorDef s;
-  s.IdSector = root["IdSector"].as_int();
-  s.key = root["key"].as_string();
-  s.locals = root["locals"].list(read_local);
-  s.exits = root["exits"].list([](const Node& n) {
-    return ExitDef{n["IdNextLocal"].as_int(), n["ground"].as_point(), n["side"].as_string()};
-  });
-  s.anomalies = root["anomalies"].list([](const Node& n) {
-    AnomalyDef a;
-    a.key = n["key"].as_string();
-    a.kind = n["kind"].as_string();
-    a.ground = n["ground"].as_point();
-    a.RadiationAdded = n["RadiationAdded"].as_int();
-    a.max_art = n["max_art"].as_int();
-    a.ArtArrayId = n["ArtArrayId"].ints();
-    a.Icon = n["Icon"].as_string();
-    return a;
-  });
-  s.lairs = root["lairs"].list([](const Node& n) { return LairDef{n["ground"].as_point()}; });
-  s.obstacles = root["obstacles"].list([](const Node& n) {
-    return ObstacleDef{n["kind"].as_string(), n["polygon"].points()};
-  });
-  s.night_objects = root["night_objects"].list([](const Node& n) {
-    return NightObjectDef{n["kind"].as_string(), n["ground"].as_point()};
-  });
-  Node pic = root["picture"];
-  s.picture.terrain = pic["terrain"].as_string();
-  s.picture.seed = pic["seed"].as_int();
-  s.picture.roads = pic["roads"].list([](const Node& n) { return RoadDef{n["kind"].as_string(), n["points"].points()}; });
-  s.picture.water = pic["water"].ints();
-  s.picture.decay = pic["decay"].list([](const Node& n) {
-    return DecayDef{n["kind"].as_string(), n["ground"].as_point(), n["radius"].as_float()};
-  });
-  return s;
-}
-
-std::vector<PerkDef> read_perks(const Node& root) {
-  return root.list([](const Node& n) {
-    PerkDef p;
-    p.idperc = n["idperc"].as_int();
-    p.key = n["key"].as_string();
-    p.MaxLevel = n["MaxLevel"].as_int();
-    p.price_point = n["price_point"].as_int();
-    p.price_money = n["price_money"].as_int();
-    p.bonus_fo_level = n["bonus_fo_level"].ints();
-    return p;
-  });
-}
-
-MercenariesContent read_mercenaries(const Node& root) {
-  MercenariesContent m;
-  m.slots = root["slots"].as_int();
-  m.levels = root["levels"].list([](const Node& n) {
-    return MercLevelDef{n["id"].as_int(), n["price"].as_int(), n["id_descript"].as_int(), n["sp_icon"].as_string(),
-                        n["weapon"].as_int(), n["armour"].as_int()};
-  });
-  return m;
-}
-
-SkirmishContent read_skirmish(const Node& root) {
-  SkirmishContent s;
-  s.tiles = root["tiles"].list([](const Node& n) {
-    return SkirmishTileDef{n["idlocal"].as_int(), n["Price"].as_int(), n["Open"].as_bool()};
-  });
-  Node op = root["operation"];
-  s.operation_tag = op["tag"].as_string();
-  s.operation_iditem = op["iditem"].as_int();
-  s.trader_stock = root["trader_stock"].items();
-  s.teams = root["teams"].strings();
-  s.player_rows = root["player_rows"].as_int();
-  return s;
-}
-
-template <size_t N>
-std::array<int, N> fixed_ints(const Node& n) {
-  std::array<int, N> out{};
-  if (n.size() != N && !n.failed()) n.fail("must hold " + std::to_string(N) + " values");
-  for (size_t i = 0; i < N; ++i) out[i] = n.at(i).as_int();
-  return out;
-}
-
-InterfaceContent read_interface(const Node& root) {
-  InterfaceContent c;
-  c.hiring = root["hiring"].list([](const Node& n) { return HiringEntryDef{n["IdRank"].as_int(), n["NeedgpLvl"].as_int()}; });
-  c.rank_buttons = root["rank_buttons"].list(
-      [](const Node& n) { return RankButtonDef{n["WarriorId"].as_int(), n["NeedGroupsLevel"].as_int()}; });
-  Node caps = root["editor_caps"];
-  c.Weapon_Max_Prices = fixed_ints<kRankCount>(caps["Weapon_Max_Prices"]);
-  c.Armore_Max_Prices = fixed_ints<kRankCount>(caps["Armore_Max_Prices"]);
-  c.training_queue_slots = root["training_queue_slots"].as_int();
-  c.bring_back_price = root["bring_back_price"].as_int();
-  c.trade_quantity_steps = root["trade_quantity_steps"].ints();
-  c.interaction_buttons = root["interaction_buttons"].as_int();
-  c.music = root["music"].strings();
-  Node v = root["audio_volumes"];
-  c.audio_volumes = AudioVolumes{v["music"].as_float(), v["fight"].as_float(), v["replic"].as_float(),
-                                 v["intf"].as_float(), v["ambient"].as_float()};
-  return c;
-}
-
-SettingsContent read_settings(const Node& root) {
-  SettingsContent s;
-  s.privacy_policy_url = root["privacy_policy_url"].as_string();
-  Node ads = root["ads"];
-  s.ads.app_id = ads["app_id"].as_string();
-  Node p = ads["placements"];
-  s.ads.placement_turbo = p["turbo"].as_string();
-  s.ads.placement_menu_credits = p["menu_credits"].as_string();
-  s.ads.placement_ingame_money = p["ingame_money"].as_string();
-  s.ads.placement_interstitial = p["interstitial"].as_string();
-  s.ads.test_devices = ads["test_devices"].strings();
-  return s;
-}
-
-IconsContent read_icons(const Node& root) {
-  return IconsContent{root["warrior_portraits"].strings(), root["group_emblems"].strings(),
-                      root["mutant_icon_packs"].strings(), root["zelker_icon_packs"].strings()};
-}
-
-CitedLines read_cited(const Node& root) { return CitedLines{root["events"].ints(), root["menu"].ints()}; }
 
 template <class T>
 bool take(ContentResult<T>&& r, T& into, ContentError& error) {
@@ -512,59 +419,61 @@ bool take(ContentResult<T>&& r, T& into, ContentError& error) {
   return true;
 }
 
+// Which file fills which part, in loading order; the first file that fails stops the rest.
+template <class T, class Files>
+bool load_files(const fs::path& dir, const Files& files, T& into, ContentError& error) {
+  return std::apply(
+      [&](const auto&... f) {
+        return (take(load_file<std::decay_t<decltype(into.*f.member)>>(dir, f.key), into.*f.member, error) && ...);
+      },
+      files);
+}
+
+constexpr auto kCatalogueFiles = std::tuple{
+    field("catalogue/weapons.json", &Items::all_weapon),      field("catalogue/armour.json", &Items::all_armore),
+    field("catalogue/equipment.json", &Items::all_equip),     field("catalogue/artifacts.json", &Items::all_artifact),
+    field("catalogue/mutants.json", &Items::array_all_mutant), field("catalogue/npcs.json", &Items::array_all_npc)};
+
+constexpr auto kTunableFiles = std::tuple{field("groups.json", &GameContent::groups),
+                                          field("icons.json", &GameContent::icons),
+                                          field("perks.json", &GameContent::perks),
+                                          field("mercenaries.json", &GameContent::mercenaries),
+                                          field("skirmish.json", &GameContent::skirmish),
+                                          field("interface.json", &GameContent::interface),
+                                          field("settings.json", &GameContent::settings),
+                                          field("text/cited_lines.json", &GameContent::cited)};
+
+template <class T>
+ContentResult<T> outcome(bool ok, T&& value, ContentError&& error) {
+  ContentResult<T> out;
+  if (ok)
+    out.value = std::move(value);
+  else
+    out.error = std::move(error);
+  return out;
+}
+
 }  // namespace
 
 ContentResult<Items> load_catalogues(const fs::path& dir) {
-  ContentResult<Items> out;
   Items items;
   ContentError err;
-  auto list = [&](const char* file, auto read, auto& into) {
-    return take(load_file<std::decay_t<decltype(into)>>(dir, file, [&](const Node& root) { return root.list(read); }),
-                into, err);
-  };
-  if (list("catalogue/weapons.json", read_weapon, items.all_weapon) &&
-      list("catalogue/armour.json", read_armour, items.all_armore) &&
-      list("catalogue/equipment.json", read_equip, items.all_equip) &&
-      list("catalogue/artifacts.json", read_artifact, items.all_artifact) &&
-      list("catalogue/mutants.json", read_mutant, items.array_all_mutant) &&
-      list("catalogue/npcs.json", read_npc, items.array_all_npc)) {
-    out.value = std::move(items);
-  } else {
-    out.error = err;
-  }
-  return out;
+  bool ok = load_files(dir, kCatalogueFiles, items, err);
+  return outcome(ok, std::move(items), std::move(err));
 }
 
-ContentResult<GroupsContent> load_groups(const fs::path& dir) {
-  return load_file<GroupsContent>(dir, "groups.json", read_groups);
-}
+ContentResult<GroupsContent> load_groups(const fs::path& dir) { return load_file<GroupsContent>(dir, "groups.json"); }
 
 ContentResult<SectorDef> load_sector(const fs::path& dir, int sector_id) {
-  return load_file<SectorDef>(dir, sector_file_name(sector_id), read_sector);
+  return load_file<SectorDef>(dir, sector_file_name(sector_id));
 }
 
 ContentResult<GameContent> load_content(const fs::path& dir) {
-  ContentResult<GameContent> out;
   GameContent c;
   ContentError err;
-  bool ok = take(load_catalogues(dir), c.items, err) && take(load_groups(dir), c.groups, err) &&
-            take(load_file<IconsContent>(dir, "icons.json", read_icons), c.icons, err) &&
-            take(load_file<std::vector<PerkDef>>(dir, "perks.json", read_perks), c.perks, err) &&
-            take(load_file<MercenariesContent>(dir, "mercenaries.json", read_mercenaries), c.mercenaries, err) &&
-            take(load_file<SkirmishContent>(dir, "skirmish.json", read_skirmish), c.skirmish, err) &&
-            take(load_file<InterfaceContent>(dir, "interface.json", read_interface), c.interface, err) &&
-            take(load_file<SettingsContent>(dir, "settings.json", read_settings), c.settings, err) &&
-            take(load_file<CitedLines>(dir, "text/cited_lines.json", read_cited), c.cited, err);
-  for (int s = 0; ok && s < kSectorCount; ++s) {
-    SectorDef def;
-    ok = take(load_sector(dir, s), def, err);
-    if (ok) c.sectors.push_back(std::move(def));
-  }
-  if (ok)
-    out.value = std::move(c);
-  else
-    out.error = err;
-  return out;
+  bool ok = take(load_catalogues(dir), c.items, err) && load_files(dir, kTunableFiles, c, err);
+  for (int s = 0; ok && s < kSectorCount; ++s) ok = take(load_sector(dir, s), c.sectors.emplace_back(), err);
+  return outcome(ok, std::move(c), std::move(err));
 }
 
 void apply_group_def(const GroupDef& def, Groups_Scripts& g) {
