@@ -28,14 +28,14 @@ struct BackKey : ::testing::Test {
 
 TEST_F(BackKey, OnlyTheNewestShownPanelGetsEachPress) {
   panel("hud", false);
-  platform::GameObject* inventory = panel("inventory", true);
+  platform::Ref<platform::GameObject> inventory = panel("inventory", true);
   platform::GameObject* hidden = panel("hidden", false);
   hidden->SetActive(false);
   h.step_frames(1);
 
   back();
   EXPECT_EQ(heard, (std::vector<std::string>{"inventory"})) << "a panel closing on the key does not pass it on";
-  EXPECT_TRUE(inventory->destroyed());
+  EXPECT_FALSE(inventory) << "it closed";
   back();
   EXPECT_EQ(heard, (std::vector<std::string>{"inventory", "hud"}));
   hidden->SetActive(true);
