@@ -16,6 +16,8 @@
 #include "game/game.h"
 #include "platform/engine.h"
 #include "platform/sdl/window.h"
+#include "platform/timings.h"
+#include "app/dev/crowd.h"
 
 namespace {
 
@@ -31,6 +33,14 @@ constexpr const char* kHelp = R"(usage: karvell [options]
                           anomaly with a detector and a blowout begins a few seconds later
   --messages-demo         once the sector runs, send three fast messages at once, a top message
                           and two quick messages; a panel message follows 6 s later
+  --timings               print to standard output how long the start took (process start to
+                          the first drawn frame), each scene load (its build with the navmesh,
+                          then its first frames with the textures they loaded) and, every 5 s,
+                          the frames' work (median, p95, max; step, draw list, draw, present)
+  --crowd N               once the sector runs, field N more warriors in squads of four of the
+                          groups 0..9 in turn, spread over the map, each squad walking to a
+                          point of its own (a busy map to look at and to time)
+  --crowd-mutants N       with them, N mutants of random kinds spread over the map
   --travel-panel EXIT     once the campaign sector runs, put the player's squads at exit EXIT
                           (0.. in the sector's exit order), look there and open its travel
                           panel: "go" travels with them, "back" closes it
@@ -44,12 +54,14 @@ Development: start a sector without the main menu (the record prepared as the me
 )";
 
 constexpr const char* kHelpControls = R"(
-Controls: mouse or touch; F11 fullscreen, F12 screenshot, Escape back.
+Controls: mouse or touch; F11 fullscreen, F12 screenshot, Escape back; F3 shows the frame time
+(median of the last 30 frames and its parts).
 )";
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const double main_started = platform::timing::now();
   karvell::cli::Args args(argc, argv);
   if (args.flag("--help") || args.flag("-h")) {
     std::fputs(kHelp, stdout);
@@ -67,12 +79,17 @@ int main(int argc, char** argv) {
   const auto seed = args.value("--seed");
   if (auto shot = args.value("--screenshot")) window.screenshot_path = *shot;
   window.screenshot_after = args.number<double>("--screenshot-after", 2.0);
+  window.timings = args.flag("--timings");
+  window.main_started = main_started;
   const bool loot_demo = args.flag("--loot-demo");
   const bool hazards_demo = args.flag("--hazards-demo");
   const bool messages_demo = args.flag("--messages-demo");
   const int travel_panel = args.number<int>("--travel-panel", -1);
   const auto exec = args.value("--exec");
   const auto script = args.value("--script");
+  karvell::CrowdOptions crowd;
+  crowd.warriors = args.number<int>("--crowd", 0);
+  crowd.mutants = args.number<int>("--crowd-mutants", 0);
   uint64_t seed_value = 0;
   if (seed) {
     try {
@@ -93,6 +110,8 @@ int main(int argc, char** argv) {
   platform::Engine engine(options);
   karvell::register_scenes(engine);
   karvell::register_demo_scene(engine);
+  // Before the demos, which may open a panel that pauses the game.
+  if (crowd.warriors > 0 || crowd.mutants > 0) karvell::schedule_crowd(engine, crowd);
   if (loot_demo) karvell::schedule_loot_demo(engine);
   if (hazards_demo) karvell::schedule_hazards_demo(engine);
   if (messages_demo) karvell::schedule_messages_demo(engine);

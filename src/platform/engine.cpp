@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/log.h"
+#include "platform/timings.h"
 
 namespace platform {
 
@@ -46,6 +47,7 @@ bool Engine::LoadSceneNow(int index) {
 }
 
 void Engine::perform_load(int index) {
+  const double started = timing::now();
   pending_load_ = -1;
   scene_->unload_all_but_kept();
   // Calls scheduled by objects of the old scene die with them; ownerless ones go too, since
@@ -63,6 +65,9 @@ void Engine::perform_load(int index) {
   scene_index_ = index;
   scene_name_ = entry.name;
   entry.build(*this);
+  ++scene_loads_;
+  last_load_started_ = started;
+  last_load_seconds_ = timing::now() - started;
 }
 
 void Engine::add_hook(Phase phase, std::function<void()> fn) {

@@ -74,6 +74,11 @@ class Engine {
   int scene_index() const { return scene_index_; }
   const std::string& scene_name() const { return scene_name_; }
   int scene_count() const { return static_cast<int>(scene_builders_.size()); }
+  // Scene loads so far; when the last one began (timing::now()) and how long its unloading and
+  // building took (wall clock seconds).
+  uint64_t scene_loads() const { return scene_loads_; }
+  double last_load_started() const { return last_load_started_; }
+  double last_load_seconds() const { return last_load_seconds_; }
 
   // One frame of `unscaled_dt` real seconds.
   void step(float unscaled_dt);
@@ -141,6 +146,9 @@ class Engine {
   int scene_index_ = -1;
   std::string scene_name_;
   int pending_load_ = -1;
+  uint64_t scene_loads_ = 0;
+  double last_load_started_ = 0;
+  double last_load_seconds_ = 0;
 
   std::map<ScheduleKey, Scheduled> scheduled_;
   std::unordered_map<uint64_t, double> scheduled_due_;  // seq -> due, to cancel by id

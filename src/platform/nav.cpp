@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "platform/log.h"
+#include "platform/timings.h"
 
 namespace platform {
 
@@ -161,6 +162,7 @@ void Navigation::clear() {
 }
 
 bool Navigation::build(const std::vector<NavObstacle>& obstacles) {
+  const double started = timing::now();
   clear();
   const char* failure = nullptr;
   for (const NavObstacle& o : obstacles) {
@@ -171,6 +173,7 @@ bool Navigation::build(const std::vector<NavObstacle>& obstacles) {
   }
   std::unique_ptr<Mesh> mesh;
   if (!failure) mesh = build_mesh(obstacles, failure);
+  last_build_seconds_ = timing::now() - started;
   if (!mesh) {
     log::warn(std::string("navigation mesh not built: ") + (failure ? failure : "unknown reason"));
     return false;
@@ -266,6 +269,7 @@ void Navigation::step() {
 
 void Navigation::on_scene_unloaded() {
   mesh_.reset();
+  last_build_seconds_ = 0;
   agents_.erase(std::remove(agents_.begin(), agents_.end(), nullptr), agents_.end());
   for (NavAgent* a : agents_) a->ResetPath();
 }

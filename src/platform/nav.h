@@ -125,6 +125,9 @@ class Navigation : public Service {
   std::optional<Vec2> nearest_point(Vec2 ground) const;
   bool is_walkable(Vec2 ground) const;
 
+  // How long the last build took (wall clock, seconds); 0 again when a scene unloads.
+  double last_build_seconds() const { return last_build_seconds_; }
+
   // Path searches so far (agents' and find_path's).
   uint64_t path_queries() const { return path_queries_; }
   size_t agent_count() const;
@@ -144,6 +147,7 @@ class Navigation : public Service {
   std::unique_ptr<Mesh> mesh_;
   std::vector<NavAgent*> agents_;  // creation order; null where one is gone
   mutable uint64_t path_queries_ = 0;
+  double last_build_seconds_ = 0;
 };
 
 }  // namespace platform

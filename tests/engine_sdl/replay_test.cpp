@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -279,6 +280,110 @@ TEST_F(Replay, ScreenshotHoldsWhatWasDrawn) {
   EXPECT_TRUE(is_black(at(150, 75)));
   SDL_FreeSurface(rgba);
   SDL_FreeSurface(shot);
+}
+
+// The software renderer's faster ways (a quad cut to what shows, pictures made ready at their size
+// and tint, the map's ground kept between frames) must draw what the plain way draws.
+TEST_F(Replay, QuadReachingPastTheEdgesShowsTheRightPart) {
+  struct Case {
+    const char* name;
+    Rect dst;
+    int boundary;  // window x where red turns blue
+    bool clipped;  // inside a clip of x 30..170
+  };
+  const Case cases[] = {
+      {"past every edge", {-150, -300, 400, 900}, 50, false},
+      {"past the left edge", {-100, 20, 300, 100}, 50, false},
+      {"past the right edge, in a clip", {100, 20, 300, 100}, 250, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawList list = black_list();
+    if (c.clipped) list.add(PushClip{{30, 0, 140, 150}});
+    list.add(DrawSprite{"ui/halves", c.dst, {0, 0, 1, 1}, kWhite});
+    if (c.clipped) list.add(PopClip{});
+    draw(list);
+    // The 8-pixel picture is magnified 50 times: its colours blend for 25 pixels either side.
+    const int y = 60;
+    if (c.boundary - 30 >= (c.clipped ? 30 : 0) && c.boundary - 30 < kWidth) {
+      EXPECT_TRUE(is_red(pixel(c.boundary - 30, y)));
+    }
+    if (c.boundary + 30 < kWidth) {
+      EXPECT_TRUE(is_blue(pixel(c.boundary + 30, y)));
+    }
+    if (c.clipped) {
+      EXPECT_TRUE(is_black(pixel(25, y)));
+      EXPECT_TRUE(is_black(pixel(175, y)));
+      EXPECT_TRUE(is_red(pixel(120, y)));
+    }
+  }
+}
+
+TEST_F(Replay, SlicedSpriteAtAFractionalPlaceHasNoSeams) {
+  write_png(assets_.path() / "ui" / "frame.png", 12, 12, [](int x, int y) {
+    const bool border = x < 3 || y < 3 || x >= 9 || y >= 9;
+    return border ? Rgba{0, 255, 0, 255} : Rgba{0, 0, 255, 255};
+  });
+  for (float offset : {0.0f, 0.3f, 0.5f, 0.7f}) {
+    SCOPED_TRACE(offset);
+    DrawList list = black_list();
+    DrawSprite frame{"ui/frame", {20 + offset, 20 + offset, 150.6f, 90.4f}};
+    frame.sliced = true;
+    frame.slice_border = 6.4f;
+    frame.slice_source = 3;
+    list.add(frame);
+    draw(list);
+    // No row or column of the black background between the nine pieces.
+    EXPECT_EQ(count(21, 21, 169, 109, is_black), 0);
+  }
+}
+
+TEST_F(Replay, TintedScaledSpritesAndTranslucentFillsLookTheSameEveryFrame) {
+  auto frame = [this](Color tint) {
+    DrawList list = black_list();
+    list.add(DrawRect{{0, 0, 200, 150}, kWhite});
+    list.add(DrawSprite{"ui/halves", {20.5f, 20.5f, 57, 33}, {0, 0, 1, 1}, tint});
+    list.add(DrawRect{{100, 80, 60, 40}, {0, 0, 0, 0.5f}});
+    draw(list);
+    std::vector<int> px;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) px.push_back(pixel(x, y).r * 65536 + pixel(x, y).g * 256 + pixel(x, y).b);
+    return px;
+  };
+  const Color tint{0.5f, 1, 1, 0.8f};
+  const auto first = frame(tint);
+  EXPECT_EQ(frame(tint), first) << "the second frame draws from what the first made ready";
+  // Half-red over white at 80%: 0.8 * 128 + 0.2 * 255, within a level or two of rounding.
+  EXPECT_TRUE(near(pixel(30, 35), 153, 51, 51, 3)) << pixel(30, 35).r << "," << pixel(30, 35).g;
+  EXPECT_TRUE(near(pixel(130, 100), 128, 128, 128, 2)) << pixel(130, 100).r;
+  EXPECT_TRUE(is_white(pixel(10, 10)));
+  // Another tint is another picture, not the one made before.
+  frame({1, 1, 1, 1});
+  EXPECT_TRUE(near(pixel(30, 35), 255, 0, 0, 3));
+}
+
+TEST_F(Replay, KeptGroundFollowsTheCamera) {
+  auto frame = [this](float map_x, Color overlay) {
+    DrawList list = black_list();
+    list.add(DrawSprite{"ui/halves", {map_x, -50, 400, 250}, {0, 0, 1, 1}, kWhite});
+    list.ground = 1;
+    list.add(DrawRect{{90, 60, 20, 20}, overlay});
+    draw(list);
+  };
+  // Red turns blue at x = map_x + 200, blended for 25 pixels either side.
+  frame(-100, {0, 1, 0, 1});
+  EXPECT_TRUE(is_red(pixel(60, 20)));
+  EXPECT_TRUE(is_blue(pixel(140, 20)));
+  EXPECT_TRUE(near(pixel(100, 70), 0, 255, 0));
+  // The same ground, another overlay: the square changes, the ground stays.
+  frame(-100, {1, 1, 1, 1});
+  EXPECT_TRUE(is_white(pixel(100, 70)));
+  EXPECT_TRUE(is_red(pixel(60, 20)));
+  EXPECT_TRUE(is_blue(pixel(140, 20)));
+  // The camera moved: the ground is drawn afresh.
+  frame(-40, {1, 1, 1, 1});
+  EXPECT_TRUE(is_red(pixel(120, 20)));
+  EXPECT_TRUE(is_blue(pixel(195, 20)));
 }
 
 }  // namespace

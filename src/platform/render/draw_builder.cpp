@@ -42,7 +42,11 @@ void draw_scene(Engine& engine, DrawList& out) {
   std::stable_sort(renderers.begin(), renderers.end(),
                    [](const SceneRenderer* a, const SceneRenderer* b) { return a->sorting_layer < b->sorting_layer; });
   const SceneDrawContext ctx{engine.camera(), out};
-  for (const SceneRenderer* r : renderers) r->draw(ctx);
+  const bool ground_first = out.commands.empty();
+  for (const SceneRenderer* r : renderers) {
+    r->draw(ctx);
+    if (ground_first && r->sorting_layer <= sorting::kMap) out.ground = out.commands.size();
+  }
 }
 
 DrawList build_draw_list(Engine& engine) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -79,7 +80,14 @@ using DrawCommand = std::variant<DrawSprite, DrawText, DrawLine, DrawRing, DrawR
 struct DrawList {
   Color clear{0.05f, 0.06f, 0.05f, 1};
   std::vector<DrawCommand> commands;
-  void add(DrawCommand c) { commands.push_back(std::move(c)); }
+  // The first `ground` commands draw the map's own layer (its picture, the night light), which
+  // changes only when the camera does; a backend may keep their picture between frames.
+  size_t ground = 0;
+  // Built in place: moving a whole DrawCommand in trips GCC 12's maybe-uninitialized warning.
+  template <class C>
+  void add(C&& c) {
+    commands.emplace_back(std::forward<C>(c));
+  }
 };
 
 }  // namespace platform

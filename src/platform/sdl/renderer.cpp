@@ -28,8 +28,24 @@ constexpr float kMiterLimit = 2.0f;
 
 }  // namespace
 
+namespace {
+bool is_software(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::string_view(info.name) == "software";
+}
+}  // namespace
+
 Renderer::Renderer(SDL_Renderer* renderer, Assets& assets)
-    : renderer_(renderer), textures_(renderer, assets), fonts_(choose_fonts(assets)), text_(renderer, fonts_) {}
+    : renderer_(renderer),
+      software_(is_software(renderer)),
+      textures_(renderer, assets),
+      fonts_(choose_fonts(assets)),
+      soft_(renderer),
+      text_(renderer, fonts_, software_ ? &soft_ : nullptr) {}
+
+Renderer::~Renderer() {
+  if (ground_) SDL_DestroyTexture(ground_);
+}
 
 void Renderer::flush(SDL_Texture* texture) {
   if (!vertices_.empty() && !indices_.empty())
@@ -43,39 +59,174 @@ void Renderer::draw(const DrawList& list) {
   clips_.clear();
   clipped_out_ = false;
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  const SDL_Color clear = to_sdl(list.clear);
-  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-  SDL_RenderClear(renderer_);
+  if (SDL_GetRendererOutputSize(renderer_, &output_w_, &output_h_) != 0) output_w_ = output_h_ = 0;
+  const bool kept = draw_kept_ground(list);
+  if (!kept) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    const SDL_Color clear = to_sdl(list.clear);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+  }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
-  for (const DrawCommand& command : list.commands) {
-    if (const auto* c = std::get_if<PushClip>(&command)) {
-      push_clip(c->rect);
-      continue;
-    }
-    if (std::holds_alternative<PopClip>(command)) {
-      pop_clip();
-      continue;
-    }
-    if (clipped_out_) continue;
-    std::visit(
-        [this](const auto& c) {
-          using T = std::decay_t<decltype(c)>;
-          if constexpr (std::is_same_v<T, DrawSprite>) sprite(c);
-          else if constexpr (std::is_same_v<T, DrawText>) text_.draw(c);
-          else if constexpr (std::is_same_v<T, DrawLine>) line(c);
-          else if constexpr (std::is_same_v<T, DrawRing>) ring(c);
-          else if constexpr (std::is_same_v<T, DrawRect>) rect(c);
-        },
-        command);
-  }
+  for (size_t i = kept ? list.ground : 0; i < list.commands.size(); ++i) replay(list.commands[i]);
   if (!clips_.empty()) {
     log::warn_once("draw-unbalanced-clip", "draw list ends with a clip still pushed");
     clips_.clear();
     apply_clip();
   }
   text_.end_frame();
+  soft_.end_frame();
+}
+
+bool Renderer::soft_sprite(const DrawSprite& s, const Texture* tex, SDL_Color color, bool sliced) {
+  if (!software_ || s.rotation != 0) return false;
+  // Truncated as the software renderer itself places a quad.
+  const SDL_Rect d{static_cast<int>(s.dst.x), static_cast<int>(s.dst.y), static_cast<int>(s.dst.w),
+                   static_cast<int>(s.dst.h)};
+  if (d.w <= 0 || d.h <= 0) return false;
+  if (d.x >= output_w_ || d.y >= output_h_ || d.x + d.w <= 0 || d.y + d.h <= 0) return true;  // off screen
+  if (!tex) return soft_fill(s.dst, color);
+  if (!tex->texture || tex->placeholder || s.uv.x != 0 || s.uv.y != 0 || s.uv.w != 1 || s.uv.h != 1) return false;
+  const bool white = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
+  // Copied 1:1 untinted it is as fast as it gets already.
+  if (!sliced && white && d.w == tex->width && d.h == tex->height) return false;
+  SoftSprites::Ready ready;
+  if (sliced) {
+    const int border = static_cast<int>(std::lround(s.slice_border));
+    const int source = static_cast<int>(std::lround(s.slice_source > 0 ? s.slice_source : s.slice_border));
+    ready = soft_.sliced(tex->texture, d.w, d.h, color, border, source);
+  } else {
+    ready = soft_.picture(tex->texture, d.w, d.h, color);
+  }
+  if (!ready.texture) return false;
+  SDL_RenderCopy(renderer_, ready.texture, nullptr, &d);
+  return true;
+}
+
+bool Renderer::soft_fill(const Rect& r, SDL_Color color) {
+  if (!software_) return false;
+  const SDL_Rect d{static_cast<int>(r.x), static_cast<int>(r.y), std::max(1, static_cast<int>(r.w)),
+                   std::max(1, static_cast<int>(r.h))};
+  if (color.a == 255) {
+    // The software renderer blends whatever the alpha once blending is on; an opaque fill is a plain fill.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRect(renderer_, &d);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    return true;
+  }
+  const auto ready = soft_.fill(color, d.w, d.h);
+  if (!ready.texture) return false;
+  SDL_SetTextureAlphaMod(ready.texture, color.a);
+  SDL_RenderCopy(renderer_, ready.texture, nullptr, &d);
+  return true;
+}
+
+void Renderer::replay(const DrawCommand& command) {
+  if (const auto* c = std::get_if<PushClip>(&command)) {
+    push_clip(c->rect);
+    return;
+  }
+  if (std::holds_alternative<PopClip>(command)) {
+    pop_clip();
+    return;
+  }
+  if (clipped_out_) return;
+  std::visit(
+      [this](const auto& c) {
+        using T = std::decay_t<decltype(c)>;
+        if constexpr (std::is_same_v<T, DrawSprite>) sprite(c);
+        else if constexpr (std::is_same_v<T, DrawText>) text_.draw(c);
+        else if constexpr (std::is_same_v<T, DrawLine>) line(c);
+        else if constexpr (std::is_same_v<T, DrawRing>) ring(c);
+        else if constexpr (std::is_same_v<T, DrawRect>) rect(c);
+      },
+      command);
+}
+
+// Only the software renderer keeps the ground: scaling the 1840-pixel map into the window is most
+// of its frame, while a GPU scales it for free. What the ground showed is compared as the bytes of
+// its commands, so any change of camera, picture or tint draws it afresh.
+bool Renderer::draw_kept_ground(const DrawList& list) {
+  if (!software_ || list.ground == 0 || list.ground > list.commands.size() || output_w_ <= 0 || output_h_ <= 0)
+    return false;
+  std::string& key = key_scratch_;
+  key.clear();
+  auto add = [&key](const void* p, size_t n) { key.append(static_cast<const char*>(p), n); };
+  add(&list.clear, sizeof list.clear);
+  add(&output_w_, sizeof output_w_);
+  add(&output_h_, sizeof output_h_);
+  for (size_t i = 0; i < list.ground; ++i) {
+    const auto* s = std::get_if<DrawSprite>(&list.commands[i]);
+    if (!s) return false;
+    const auto n = static_cast<uint32_t>(s->sprite.size());
+    add(&n, sizeof n);
+    key += s->sprite;
+    add(&s->dst, sizeof s->dst);
+    add(&s->uv, sizeof s->uv);
+    add(&s->color, sizeof s->color);
+    add(&s->rotation, sizeof s->rotation);
+    const float slice[3] = {s->sliced ? 1.0f : 0.0f, s->slice_border, s->slice_source};
+    add(slice, sizeof slice);
+  }
+  if (!ground_ || ground_w_ != output_w_ || ground_h_ != output_h_) {
+    if (ground_) SDL_DestroyTexture(ground_);
+    ground_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, output_w_, output_h_);
+    ground_w_ = output_w_;
+    ground_h_ = output_h_;
+    ground_key_.clear();
+    if (!ground_) return false;
+    SDL_SetTextureBlendMode(ground_, SDL_BLENDMODE_NONE);
+  }
+  if (key != ground_key_) {
+    if (SDL_SetRenderTarget(renderer_, ground_) != 0) return false;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    const SDL_Color clear = to_sdl(list.clear);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (size_t i = 0; i < list.ground; ++i) replay(list.commands[i]);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    ground_key_.swap(key);
+  }
+  SDL_RenderCopy(renderer_, ground_, nullptr, nullptr);
+  return true;
+}
+
+bool Renderer::clip_quad(Rect& dst, Rect& uv, const Texture* tex) const {
+  Rect clip{0, 0, static_cast<float>(output_w_), static_cast<float>(output_h_)};
+  if (!clips_.empty()) {
+    const SDL_Rect& c = clips_.back();
+    clip = {static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(c.w), static_cast<float>(c.h)};
+  }
+  if (clip.w <= 0 || clip.h <= 0) return true;  // size unknown: leave the quad to the renderer
+  float x0 = std::max(dst.x, clip.x), y0 = std::max(dst.y, clip.y);
+  float x1 = std::min(dst.x + dst.w, clip.x + clip.w), y1 = std::min(dst.y + dst.h, clip.y + clip.h);
+  if (x1 <= x0 || y1 <= y0) return false;
+  if (x0 == dst.x && y0 == dst.y && x1 == dst.x + dst.w && y1 == dst.y + dst.h) return true;
+  // Only flipped quads keep their whole size; nothing draws them far off screen.
+  if (uv.w <= 0 || uv.h <= 0) return true;
+  if (software_) {
+    // The software renderer works in whole pixels.
+    x0 = std::floor(x0);
+    y0 = std::floor(y0);
+    x1 = std::ceil(x1);
+    y1 = std::ceil(y1);
+  }
+  Rect cut{uv.x + (x0 - dst.x) / dst.w * uv.w, uv.y + (y0 - dst.y) / dst.h * uv.h, (x1 - x0) / dst.w * uv.w,
+           (y1 - y0) / dst.h * uv.h};
+  if (software_ && tex && tex->width > 0 && tex->height > 0) {
+    // It also cuts the texture in whole texels, truncating the coordinates it is given; start and
+    // size rounded to the nearest texel instead keep the picture within half a texel of its place.
+    const auto tw = static_cast<float>(tex->width), th = static_cast<float>(tex->height);
+    const float sx = std::round(cut.x * tw), sy = std::round(cut.y * th);
+    const float sw = std::max(1.0f, std::round(cut.w * tw)), sh = std::max(1.0f, std::round(cut.h * th));
+    cut = {(sx + 0.25f) / tw, (sy + 0.25f) / th, sw / tw, sh / th};
+  }
+  dst = {x0, y0, x1 - x0, y1 - y0};
+  uv = cut;
+  return true;
 }
 
 void Renderer::sprite(const DrawSprite& s) {
@@ -83,10 +234,24 @@ void Renderer::sprite(const DrawSprite& s) {
   // No image: a plain tinted rectangle, as an image widget without a sprite shows.
   const Texture* tex = s.sprite.empty() ? nullptr : &textures_.get(s.sprite);
   const SDL_Color color = to_sdl(s.color);
+  const bool sliced = s.sliced && s.slice_border > 0 && tex && tex->width > 0 && tex->height > 0;
 
-  std::vector<float> xs{0, s.dst.w}, ys{0, s.dst.h};
-  std::vector<float> us{s.uv.x, s.uv.x + s.uv.w}, vs{s.uv.y, s.uv.y + s.uv.h};
-  if (s.sliced && s.slice_border > 0 && tex && tex->width > 0 && tex->height > 0) {
+  if (soft_sprite(s, tex, color, sliced)) return;
+
+  Rect dst = s.dst, uv = s.uv;
+  // A quad reaching past the window's edge (the map, zoomed in) is cut to what shows: the
+  // software renderer would otherwise scale all of it through a temporary surface every frame.
+  if (s.rotation == 0 && !sliced && !clip_quad(dst, uv, tex)) return;
+  if (tex && tex->texture) {
+    // An opaque picture drawn untinted is copied rather than blended: the same pixels, and the
+    // software renderer then scales it straight into the window.
+    const bool copy = tex->opaque && color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
+    SDL_SetTextureBlendMode(tex->texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  }
+
+  std::vector<float> xs{0, dst.w}, ys{0, dst.h};
+  std::vector<float> us{uv.x, uv.x + uv.w}, vs{uv.y, uv.y + uv.h};
+  if (sliced) {
     const float bx = std::min(s.slice_border, s.dst.w / 2), by = std::min(s.slice_border, s.dst.h / 2);
     const float source = s.slice_source > 0 ? s.slice_source : s.slice_border;
     const float su = std::min(source / static_cast<float>(tex->width), std::abs(s.uv.w) / 2);
@@ -97,8 +262,8 @@ void Renderer::sprite(const DrawSprite& s) {
     vs = {vs[0], vs[0] + sv, vs[1] - sv, vs[1]};
   }
 
-  const Vec2 half{s.dst.w / 2, s.dst.h / 2};
-  const Vec2 center = s.dst.center();
+  const Vec2 half{dst.w / 2, dst.h / 2};
+  const Vec2 center = dst.center();
   const float rad = s.rotation * std::numbers::pi_v<float> / 180.0f;
   const float cs = std::cos(rad), sn = std::sin(rad);
   const int cols = static_cast<int>(xs.size());
@@ -237,6 +402,7 @@ void Renderer::rect(const DrawRect& r) {
   const SDL_Color c = to_sdl(r.color);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   if (r.border <= 0) {
+    if (soft_fill(r.rect, c)) return;
     const SDL_FRect f{r.rect.x, r.rect.y, r.rect.w, r.rect.h};
     SDL_RenderFillRectF(renderer_, &f);
     return;
@@ -246,7 +412,9 @@ void Renderer::rect(const DrawRect& r) {
                               {r.rect.x, r.rect.y + r.rect.h - b, r.rect.w, b},
                               {r.rect.x, r.rect.y + b, b, r.rect.h - 2 * b},
                               {r.rect.x + r.rect.w - b, r.rect.y + b, b, r.rect.h - 2 * b}};
+  if (software_ && c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_RenderFillRectsF(renderer_, sides, 4);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void Renderer::push_clip(const Rect& r) {

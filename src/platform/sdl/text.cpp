@@ -9,6 +9,7 @@
 
 #include "platform/assets.h"
 #include "platform/log.h"
+#include "platform/sdl/soft_sprites.h"
 
 namespace platform::sdl {
 
@@ -91,11 +92,14 @@ FontMetrics Fonts::metrics(float size, bool bold) const {
           static_cast<float>(TTF_FontLineSkip(font))};
 }
 
-TextRenderer::TextRenderer(SDL_Renderer* renderer, Fonts& fonts) : renderer_(renderer), fonts_(fonts) {}
+TextRenderer::TextRenderer(SDL_Renderer* renderer, Fonts& fonts, SoftSprites* soft)
+    : renderer_(renderer), fonts_(fonts), soft_(soft) {}
 
 TextRenderer::~TextRenderer() {
-  for (auto& [key, t] : textures_)
+  for (auto& [key, t] : textures_) {
+    if (soft_) soft_->forget(t.texture);
     if (t.texture) SDL_DestroyTexture(t.texture);
+  }
 }
 
 const TextLayout& TextRenderer::layout(const DrawText& text) {
@@ -134,7 +138,7 @@ const TextRenderer::CachedTexture* TextRenderer::texture(const std::string& utf8
   // Rendered white once; each run's colour is applied as a tint when it is drawn.
   if (TTF_Font* font = fonts_.get(size, bold)) {
     if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255})) {
-      t.texture = SDL_CreateTextureFromSurface(renderer_, s);
+      t.texture = make_texture(renderer_, s, soft_ != nullptr);
       t.width = s->w;
       t.height = s->h;
       SDL_FreeSurface(s);
@@ -152,11 +156,18 @@ void TextRenderer::draw(const DrawText& text) {
     if (p.color.a <= 0) continue;
     const CachedTexture* t = texture(p.utf8, p.size, p.bold);
     if (!t) continue;
-    SDL_SetTextureColorMod(t->texture, to_byte(p.color.r), to_byte(p.color.g), to_byte(p.color.b));
-    SDL_SetTextureAlphaMod(t->texture, to_byte(p.color.a));
     // Whole pixels keep glyphs as sharp as they were rasterised.
     const SDL_Rect dst{static_cast<int>(std::lround(text.box.x + p.x)), static_cast<int>(std::lround(text.box.y + p.y)),
                        t->width, t->height};
+    const SDL_Color tint{to_byte(p.color.r), to_byte(p.color.g), to_byte(p.color.b), to_byte(p.color.a)};
+    if (soft_) {
+      if (const auto ready = soft_->picture(t->texture, t->width, t->height, tint); ready.texture) {
+        SDL_RenderCopy(renderer_, ready.texture, nullptr, &dst);
+        continue;
+      }
+    }
+    SDL_SetTextureColorMod(t->texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(t->texture, tint.a);
     SDL_RenderCopy(renderer_, t->texture, nullptr, &dst);
   }
 }
@@ -166,6 +177,7 @@ void TextRenderer::end_frame() {
   if (frame_ % 60 != 0) return;
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (frame_ - it->second.used > kKeepFrames) {
+      if (soft_) soft_->forget(it->second.texture);
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       it = textures_.erase(it);
     } else {

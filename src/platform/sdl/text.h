@@ -48,9 +48,12 @@ class Fonts final : public TextMetrics {
   mutable std::unordered_map<int, TTF_Font*> fonts_;
 };
 
+class SoftSprites;
+
 class TextRenderer {
  public:
-  TextRenderer(SDL_Renderer* renderer, Fonts& fonts);
+  // `soft` (software renderer only) tints the labels' textures once instead of at every copy.
+  TextRenderer(SDL_Renderer* renderer, Fonts& fonts, SoftSprites* soft = nullptr);
   ~TextRenderer();
   TextRenderer(const TextRenderer&) = delete;
   TextRenderer& operator=(const TextRenderer&) = delete;
@@ -75,6 +78,7 @@ class TextRenderer {
 
   SDL_Renderer* renderer_;
   Fonts& fonts_;
+  SoftSprites* soft_;
   std::unordered_map<std::string, CachedTexture> textures_;
   std::unordered_map<std::string, CachedLayout> layouts_;
   uint64_t frame_ = 0;

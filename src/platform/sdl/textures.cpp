@@ -3,8 +3,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <string_view>
+
 #include "platform/assets.h"
 #include "platform/log.h"
+#include "platform/sdl/soft_sprites.h"
+#include "platform/timings.h"
 
 namespace platform::sdl {
 
@@ -14,7 +18,9 @@ constexpr int kCheckerCell = 4;
 }  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer, Assets& assets) : renderer_(renderer), assets_(assets) {
-  IMG_Init(IMG_INIT_PNG);
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name && std::string_view(info.name) == "software";
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kCheckerSize, kCheckerSize, 32, SDL_PIXELFORMAT_RGBA32);
   if (s) {
     for (int y = 0; y < kCheckerSize; ++y)
@@ -23,7 +29,7 @@ TextureCache::TextureCache(SDL_Renderer* renderer, Assets& assets) : renderer_(r
         const SDL_Rect px{x, y, 1, 1};
         SDL_FillRect(s, &px, magenta ? SDL_MapRGBA(s->format, 255, 0, 255, 255) : SDL_MapRGBA(s->format, 0, 0, 0, 255));
       }
-    placeholder_.texture = SDL_CreateTextureFromSurface(renderer_, s);
+    placeholder_.texture = make_texture(renderer_, s, software_);
     SDL_FreeSurface(s);
   }
   if (placeholder_.texture) {
@@ -45,18 +51,24 @@ TextureCache::~TextureCache() {
 const Texture& TextureCache::get(std::string_view name) {
   std::string key(name);
   if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+  const double started = timing::now();
   Texture t = placeholder_;
   // A missing file is reported by the asset lookup; a file that does not load, here.
   if (const auto file = assets_.image_path(name); !file.empty()) {
-    if (SDL_Texture* tex = IMG_LoadTexture(renderer_, file.c_str())) {
-      t = Texture{tex, 0, 0, false};
+    SDL_Surface* surface = IMG_Load(file.c_str());
+    SDL_Texture* tex = surface ? make_texture(renderer_, surface, software_) : nullptr;
+    if (tex) {
+      t = Texture{tex, 0, 0, false, surface->format->Amask == 0};
       SDL_QueryTexture(tex, nullptr, nullptr, &t.width, &t.height);
       SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    } else {
+    }
+    if (surface) SDL_FreeSurface(surface);
+    if (!tex) {
       log::warn_once("image-broken:" + key, "image " + file.string() + " could not be loaded: " + IMG_GetError());
     }
   }
+  load_seconds_ += timing::now() - started;
   return textures_.emplace(std::move(key), t).first->second;
 }
 

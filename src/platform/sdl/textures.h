@@ -19,6 +19,7 @@ struct Texture {
   SDL_Texture* texture = nullptr;
   int width = 0, height = 0;
   bool placeholder = false;
+  bool opaque = false;  // no alpha channel: drawn untinted it may be copied without blending
 };
 
 class TextureCache {
@@ -31,12 +32,16 @@ class TextureCache {
   const Texture& get(std::string_view name);
   const Texture& placeholder() const { return placeholder_; }
   size_t size() const { return textures_.size(); }
+  // Wall-clock seconds spent loading images so far.
+  double load_seconds() const { return load_seconds_; }
 
  private:
   SDL_Renderer* renderer_;
+  bool software_ = false;
   Assets& assets_;
   Texture placeholder_;
   std::unordered_map<std::string, Texture> textures_;
+  double load_seconds_ = 0;
 };
 
 }  // namespace platform::sdl

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <vector>
 
@@ -12,11 +13,13 @@
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/nav.h"
 #include "platform/prefs.h"
 #include "platform/render/draw_builder.h"
 #include "platform/sdl/events.h"
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/renderer.h"
+#include "platform/timings.h"
 #include "platform/ui/text_layout.h"
 #include "platform/ui/ui.h"
 
@@ -41,6 +44,11 @@ class FontMeasurer final : public TextMeasurer {
 };
 
 SDL_Renderer* create_renderer(SDL_Window* window) {
+  // The software renderer's picture reaches an X11 window fastest through the X server's shared
+  // memory: left to itself SDL would upload it as a GL texture every frame, which on a machine
+  // without a GPU (Mesa's llvmpipe) costs ten times as long. A setting in the environment wins.
+  if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string_view(driver) == "x11")
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   // The dummy video driver has only the software renderer; the first call then fails.
   if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)) return r;
   if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) return r;
@@ -88,6 +96,101 @@ bool fit_frame_to_display(SDL_Window* window) {
 
 double seconds_now() {
   return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+double ms(double seconds) { return seconds * 1e3; }
+
+// What --timings prints and F3 shows: the start-up, each scene load (from the start of its
+// unloading to the end of the first whole frame it ran) and the work of the frames in between.
+class TimingReport {
+ public:
+  static constexpr double kReportEvery = 5.0;  // seconds between frame summaries
+
+  TimingReport(bool print, double main_started) : print_(print), main_started_(main_started) {}
+
+  // A scene load happened in this frame's step; the frames up to the next whole one are its own.
+  void scene_loaded(Engine& engine, double texture_seconds) {
+    loading_ = true;
+    load_frames_ = 0;
+    load_ = Load{engine.scene_index(), engine.scene_name(), engine.last_load_started(), engine.last_load_seconds(),
+                 engine.nav().last_build_seconds(), texture_seconds};
+  }
+
+  void frame_done(const timing::FrameParts& parts, double end, double texture_seconds) {
+    if (!first_frame_done_) {
+      first_frame_done_ = true;
+      if (print_)
+        std::printf("timings: first frame drawn %.1f ms after the process started (%.1f ms after main)\n",
+                    ms(timing::process_age()), ms(end - main_started_));
+    }
+    overlay_.add(parts);
+    if (loading_) {
+      // The load's own frame, then one frame of the new scene running its start-up.
+      if (++load_frames_ < 2) return;
+      loading_ = false;
+      if (print_)
+        std::printf("timings: scene %d '%s' ready in %.1f ms: build %.1f (navmesh %.1f), first frames %.1f "
+                    "(textures %.1f)\n",
+                    load_.index, load_.name.c_str(), ms(end - load_.started), ms(load_.build), ms(load_.nav),
+                    ms(end - load_.started - load_.build), ms(texture_seconds - load_.textures_before));
+      next_report_ = end + kReportEvery;
+      frames_.clear();
+      return;
+    }
+    frames_.add(parts);
+    if (end >= next_report_) {
+      report();
+      next_report_ = end + kReportEvery;
+    }
+  }
+
+  void report() {
+    if (print_ && frames_.count() > 0) std::printf("timings: %s\n", timing::describe(frames_.summary()).c_str());
+    frames_.clear();
+  }
+
+  // The overlay's line, refreshed twice a second so that its text does not change every frame.
+  const std::string& overlay_text(double now) {
+    if (now >= overlay_refresh_) {
+      const auto s = overlay_.summary();
+      char buf[160];
+      std::snprintf(buf, sizeof buf, "frame %.1f ms (step %.1f, list %.1f, draw %.1f, present %.1f)", ms(s.median),
+                    ms(s.median_parts.step), ms(s.median_parts.build), ms(s.median_parts.draw),
+                    ms(s.median_parts.present));
+      overlay_text_ = buf;
+      overlay_refresh_ = now + 0.5;
+    }
+    return overlay_text_;
+  }
+
+ private:
+  struct Load {
+    int index = -1;
+    std::string name;
+    double started = 0, build = 0, nav = 0, textures_before = 0;
+  };
+  bool print_;
+  double main_started_;
+  bool first_frame_done_ = false;
+  bool loading_ = false;
+  int load_frames_ = 0;
+  Load load_;
+  timing::FrameStats frames_{2048};
+  timing::FrameStats overlay_{30};
+  double next_report_ = 0;
+  double overlay_refresh_ = 0;
+  std::string overlay_text_;
+};
+
+// Built in place: moving a DrawCommand temporary here trips a false maybe-uninitialized in GCC 12.
+void add_overlay(DrawList& list, const std::string& text, float scale) {
+  auto& back = std::get<DrawRect>(list.commands.emplace_back(std::in_place_type<DrawRect>));
+  back.rect = {2 * scale, 2 * scale, 524 * scale, 22 * scale};
+  back.color = Color{0, 0, 0, 0.7f};
+  auto& t = std::get<DrawText>(list.commands.emplace_back(std::in_place_type<DrawText>));
+  t.runs.push_back({text, Color{0.91f, 0.89f, 0.85f, 1}, 13 * scale, false});
+  t.box = {6 * scale, 4 * scale, 520 * scale, 20 * scale};
+  t.wrap = false;
 }
 
 }  // namespace
@@ -168,6 +271,12 @@ int run_window(Engine& engine, const WindowOptions& options) {
     // SDL starts with text input on; it follows the focused field from here.
     SDL_StopTextInput();
 
+    TimingReport timings(options.timings, options.main_started);
+    bool show_frame_time = false;
+    // The scene main() loaded before the window opened counts as the first load.
+    timings.scene_loaded(engine, 0);
+    uint64_t loads_seen = engine.scene_loads();
+
     g_running = true;
     g_screenshots.clear();
     const double shot_at = engine.time.unscaledTime + options.screenshot_after;
@@ -178,6 +287,7 @@ int run_window(Engine& engine, const WindowOptions& options) {
     // Without a window manager there is no frame to wait for; give up after a second.
     int frames_to_fit_frame = 60;
     while (running) {
+      const double frame_start = timing::now();
       if (frames_to_fit_frame > 0) frames_to_fit_frame = fit_frame_to_display(window) ? 0 : frames_to_fit_frame - 1;
       SDL_Event ev;
       while (SDL_PollEvent(&ev)) {
@@ -196,6 +306,8 @@ int run_window(Engine& engine, const WindowOptions& options) {
               SDL_SetWindowFullscreen(window, is_fullscreen(window) ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
             } else if (k->key == Key::F12) {
               g_screenshots.push_back(next_screenshot_file(engine));
+            } else if (k->sym == SDLK_F3) {
+              show_frame_time = !show_frame_time;
             }
           }
           input.push(std::move(e));
@@ -217,8 +329,22 @@ int run_window(Engine& engine, const WindowOptions& options) {
       last = now;
       engine.step(static_cast<float>(dt > 0 ? dt : 1.0 / fps));
       if (app.quit_requested()) running = false;
+      if (engine.scene_loads() != loads_seen) {
+        loads_seen = engine.scene_loads();
+        timings.scene_loaded(engine, drawer.textures().load_seconds());
+      }
+      timing::FrameParts parts;
+      const double stepped = timing::now();
+      parts.step = stepped - frame_start;
 
-      drawer.draw(build_draw_list(engine));
+      DrawList list = build_draw_list(engine);
+      if (show_frame_time)
+        add_overlay(list, timings.overlay_text(stepped), static_cast<float>(engine.screen_height) / 720.0f);
+      const double built = timing::now();
+      parts.build = built - stepped;
+      drawer.draw(list);
+      const double drawn = timing::now();
+      parts.draw = drawn - built;
       if (!options.screenshot_path.empty() && engine.time.unscaledTime >= shot_at) {
         if (!drawer.save_screenshot(options.screenshot_path)) status = 1;
         running = false;
@@ -227,6 +353,9 @@ int run_window(Engine& engine, const WindowOptions& options) {
         if (drawer.save_screenshot(file)) log::info("screenshot: " + file.string());
       g_screenshots.clear();
       SDL_RenderPresent(renderer);
+      const double presented = timing::now();
+      parts.present = presented - drawn;
+      timings.frame_done(parts, presented, drawer.textures().load_seconds());
 
       // Sleep to the next frame's start; after a stall start afresh rather than rush to catch up.
       const double period = 1.0 / fps;
@@ -235,6 +364,7 @@ int run_window(Engine& engine, const WindowOptions& options) {
       if (deadline < after - period) deadline = after;
       else if (deadline > after) SDL_Delay(static_cast<Uint32>((deadline - after) * 1000.0));
     }
+    timings.report();
     g_running = false;
     size.store(prefs, is_fullscreen(window));
     // Both refer to the renderer's fonts and textures, which go now.

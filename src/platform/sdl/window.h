@@ -19,6 +19,9 @@ struct WindowOptions {
   std::string screenshot_path;  // when set: take a screenshot after `screenshot_after` seconds and quit
   double screenshot_after = 2.0;
   bool audio = true;            // open a sound device (the game runs silently when none opens)
+  // Print the start-up, each scene load and the frames' work to standard output.
+  bool timings = false;
+  double main_started = 0;      // timing::now() when main() began, for the start-up figure
 };
 
 // Returns 0 after a normal quit, 1 when the window could not be made or the requested
