@@ -99,7 +99,10 @@ hunger, radiation, inventory, artifact places, task, warrior ids by slot), "warr
 rank, weapon, armour, health, derived values, map and ground positions, move target,
 blowSafe, fight state), "training_queue" (slots, the one in training, seconds trained),
 "corpses" (kind, map and ground position, items, seconds left), "loot_panel" (the open
-loot panel's squad, items and buttons, or null), "mutants" (the spawner's counters; per mutant
+loot panel's squad, items and buttons, or null), "inventory_panel", "trade_panel" (discount,
+sale percentage, both sides' items, the open deal), "exchange_panel", "interaction_panel"
+(its entries), "quest_panel" (offers, answers) and "journal" (face, entries, description),
+each null while closed, "tasks" (the ten task slots, null when free), "mutants" (the spawner's counters; per mutant
 kind, health, armour, damage, positions, move target, the warrior fought or hunted, its lair),
 "anomalies" (artifacts held, capacity, dose, yields; running artifact searches) and "blowout"
 (hours to the next, whether one runs and for how long, warriors exposed, sheltered and

@@ -1,10 +1,13 @@
 #include "encounters/interaction_panel.h"
 
+#include "encounters/quest_panel.h"
 #include "encounters/quests.h"
 #include "hazards/anomalies.h"
 #include "items/corpses.h"
+#include "items/exchange_panel.h"
 #include "items/item_view.h"
 #include "items/loot_panel.h"
+#include "items/trade_panel.h"
 #include "items/trader.h"
 #include "platform/engine.h"
 #include "platform/ui/widgets.h"
@@ -156,6 +159,27 @@ void IteractionPanel_Scripts::Press_Npc(GameObject* NPCObj) {
           loot->RStart();
           handed_over_ = true;
         }
+      }
+    } else if (tag == kTagQuestNpc) {
+      // The dialogue pauses the game again as it opens.
+      platform::Ref<GameObject> quester = NPCObj;
+      Destroythis();
+      if (quester) open_quest_panel(*squad, *quester);
+      return;
+    } else if (tag == kTagTrader) {
+      // The trade panel keeps the game paused and gives the speed back itself.
+      if (open_trade_panel(*squad, *NPCObj, Ic_MySquade ? Ic_MySquade->sprite : std::string())) {
+        handed_over_ = true;
+        Destroythis();
+        return;
+      }
+    } else if (tag == kTagSquad) {
+      // So does the exchange panel.
+      auto* other = NPCObj->GetComponent<Squade_Scripts>();
+      if (other && open_exchange_panel(*squad, *other)) {
+        handed_over_ = true;
+        Destroythis();
+        return;
       }
     } else if (tag == kTagAnomaly) {
       const Items* items = Loader::itmc;

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "encounters/interaction_panel.h"
+#include "encounters/quest_panel.h"
 #include "encounters/quests.h"
 #include "hazards/anomalies.h"
 #include "hazards/find_art.h"
 #include "items/corpses.h"
 #include "items/loot_panel.h"
 #include "items/items_fixture.h"
+#include "items/exchange_panel.h"
+#include "items/trade_panel.h"
 #include "items/trader.h"
 #include "platform/format.h"
 #include "sim/messages.h"
@@ -91,6 +94,39 @@ TEST_F(Interaction, AtALocalItListsNpcsCorpseLocalAndOwnSquadsInOrderAndPausesUn
   EXPECT_FALSE(ref);
   EXPECT_EQ(s.engine().time.timeScale, 2) << "the chosen speed comes back";
   EXPECT_EQ(selected, me) << "the squad's bar is shown again";
+}
+
+TEST_F(Interaction, TheTraderTheQuestGiverAndAnOwnSquadOpenTheirPanelsWhichKeepTheGamePaused) {
+  Squade_Scripts* me = s.squad(1, kiosk);
+  Squade_Scripts* other = s.squad(1, kiosk);
+  s.engine().time.timeScale = 2;
+  for (const char* kind : {"trader", "questnpc", "squade"}) {
+    IteractionPanel_Scripts* p = open(*me);
+    platform::Ref<IteractionPanel_Scripts> ref = p;
+    entry(*p, kind)->Press();
+    EXPECT_FALSE(ref) << kind << ": the interaction panel gives way at once";
+    s.h.step_seconds(0.3);
+    EXPECT_EQ(s.engine().time.timeScale, 0) << kind;
+    platform::Scene& scene = s.h.scene();
+    if (std::string(kind) == "trader") {
+      auto* trade = scene.FindObjectOfType<Tradeanel_Scripts>();
+      ASSERT_NE(trade, nullptr);
+      EXPECT_EQ(trade->squad(), me);
+      trade->Press_Close(false);
+    } else if (std::string(kind) == "questnpc") {
+      auto* quest = scene.FindObjectOfType<QuesterPanel_Scripts>();
+      ASSERT_NE(quest, nullptr);
+      EXPECT_EQ(quest->squad(), me);
+      quest->press_exit();
+    } else {
+      auto* exchange = scene.FindObjectOfType<exchange_panel_scripts>();
+      ASSERT_NE(exchange, nullptr);
+      EXPECT_EQ(exchange->squad(1), other);
+      exchange->press_close_panel();
+    }
+    EXPECT_EQ(s.engine().time.timeScale, 2) << kind << ": closing gives the speed back";
+    s.h.step_frames(1);
+  }
 }
 
 TEST_F(Interaction, AwayFromLocalsNothingButWhatLiesNearAndTheEmptyBoxWhenThereIsNothing) {
