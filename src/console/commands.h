@@ -17,6 +17,8 @@ class Squade_Scripts;
 void add_all_commands(Console& console);
 // help, press, texts, drag, step, speed, dump, save, load (core_commands.cpp).
 void add_core_commands(Console& console);
+// choose, open skirmish_setup (skirmish_commands.cpp).
+void add_skirmish_commands(Console& console);
 // clock, money, exp, inf, war, capture, squad, spawn, order, give, use, blowout, mutants
 // (world_commands.cpp).
 void add_world_commands(Console& console);

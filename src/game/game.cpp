@@ -14,6 +14,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "sim/sim_templates.h"
+#include "skirmish/skirmish.h"
 #include "startup/sector_scene.h"
 #include "startup/world_dump_sections.h"
 #include "travel/travel.h"
@@ -36,6 +37,7 @@ void register_scenes(platform::Engine& engine) {
   register_encounters(engine);
   register_hazards(engine);
   register_travel(engine);
+  register_skirmish(engine);
   register_units(engine);
   register_camera_controller(engine);
   register_notice_display(engine);

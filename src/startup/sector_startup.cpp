@@ -203,7 +203,8 @@ void SectorStartup::check_gamemode() {
   MainScript* msc = Loader::msc.get();
   if (l.IdGame == pref::kGameSkirmish) {
     ClearAlllocal();
-    missing("skirmish set-up", "the skirmish set-up panel");
+    // The game speed stays 0 until the panel starts the game.
+    if (!open_skirmish_setup(engine())) missing("skirmish set-up", "the skirmish set-up panel");
   } else if (l.IdGame == pref::kGameCampaign) {
     if (record(scene()).isNewgame == 1) currentgame_newgame();
     else currentgame_loadgame();

@@ -6,27 +6,28 @@
 
 #include "platform/handle.h"
 #include "platform/object.h"
+#include "skirmish/skirmish_setup.h"
 
 namespace karvell {
 
 class Loader;
 
-class SectorStartup : public platform::Component {
+class SectorStartup : public platform::Component, public SkirmishSectorStart {
  public:
   // The loader's record this start-up fills (on the same object).
   Loader& loader() const;
 
-  void GetDependence();
+  void GetDependence() override;
   void update_difficulty();
   void CreateTextLoad();
   void check_gamemode();
   void currentgame_newgame();
   void currentgame_loadgame();
-  void Start_Game_Enables(int character_id);
+  void Start_Game_Enables(int character_id) override;
   void CheckToAwailebleGroup();
   void ClearAlllocal();
-  void camera_looktolastpos();
-  void load_my_group_data();
+  void camera_looktolastpos() override;
+  void load_my_group_data() override;
 
   // The start-up sequence.
   void Start() override;
