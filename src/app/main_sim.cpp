@@ -106,7 +106,10 @@ each null while closed, "tasks" (the ten task slots, null when free), "mutants" 
 kind, health, armour, damage, positions, move target, the warrior fought or hunted, its lair),
 "anomalies" (artifacts held, capacity, dose, yields; running artifact searches) and "blowout"
 (hours to the next, whether one runs and for how long, warriors exposed, sheltered and
-protected by an item, squads irradiated).
+protected by an item, squads irradiated), "skirmish" (the open set-up panel's variant, rows and
+claims and its last refusal; the running goal: survival's wave, countdown, live mutants and wave
+values, the operation's items found and needed, the team fight's standings, the best group's
+shares; the end panel's title, result, payout and counter; the credits and skirmish records).
 
 Commands run in order after the scene has started and before --seconds: --script first, then
 --exec. Each refuses bad arguments with one line on standard error and changes nothing then.

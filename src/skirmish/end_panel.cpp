@@ -43,6 +43,9 @@ void FastGame_EndPfb_Spripts::Rstart() {
 }
 
 void FastGame_EndPfb_Spripts::Update() {
+  // The game stays paused behind the panel, whatever closes after it opened (a loot panel whose
+  // find ended the game restores the speed as it closes).
+  if (!leaving_ && engine().time.timeScale != 0) engine().time.timeScale = 0;
   if (!paid_ || StartBask == AddBaks) return;
   const float step = std::max(SpeedChage, 0.0f);
   const float moved = StartBask < AddBaks ? std::min(StartBask + step, AddBaks) : std::max(StartBask - step, AddBaks);

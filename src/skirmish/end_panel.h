@@ -34,7 +34,7 @@ class FastGame_EndPfb_Spripts : public platform::Component {
 
   bool paid() const { return paid_; }
   bool new_best() const { return new_best_; }
-  // The counter, on real time: the game is paused behind the panel.
+  // Holds the game paused, and runs the counter frame by frame.
   void Update() override;
 
  private:
