@@ -194,8 +194,14 @@ void Input::process() {
 
 void Input::handle(const InputEvent& event) {
   std::visit(Overloaded{
-                 [&](const PointerDown& e) { pointer_down(e.id, e.pos); },
-                 [&](const PointerMove& e) { pointer_move(e.id, e.pos); },
+                 [&](const PointerDown& e) {
+                   mouse_seen_ = mouse_seen_ || e.id == 0;
+                   pointer_down(e.id, e.pos);
+                 },
+                 [&](const PointerMove& e) {
+                   mouse_seen_ = mouse_seen_ || e.id == 0;
+                   pointer_move(e.id, e.pos);
+                 },
                  [&](const PointerUp& e) { pointer_up(e.id, e.pos); },
                  [&](const Wheel& e) { wheel_event(e); },
                  [&](const KeyDown& e) {
@@ -321,9 +327,17 @@ void Input::refresh_snapshot() {
   for (const auto& [id, s] : pointers_)
     if (id != 0 && s.down) touches_.push_back(Touch{id, s.pos, s.pos - s.frame_start});
   pointer_delta_ = pointer_pos_ - pointer_frame_start_;
+
+  GameObject* now = nullptr;
+  if (mouse_seen_ && touches_.empty()) now = receiver_of(engine_.ui().raycast(pointer_pos_));
+  if (now != hovered_.get() || pointer_delta_ != Vec2{}) hover_seconds_ = 0;
+  else hover_seconds_ += engine_.time.unscaledDeltaTime;
+  hovered_ = now;
 }
 
 void Input::on_scene_unloaded() {
+  hovered_.reset();
+  hover_seconds_ = 0;
   pointers_.clear();
   touches_.clear();
   focus_.reset();

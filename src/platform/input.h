@@ -123,6 +123,12 @@ class Input : public Service {
   const std::string& text_entered() const { return text_; }
   bool quit_requested() const { return quit_; }
 
+  // The widget (its pointer receiver) under the mouse this frame, for hover feedback; nullptr
+  // while fingers are down, before the mouse has moved and over the map.
+  GameObject* hovered() const { return hovered_.get(); }
+  // Real seconds the mouse has rested over `hovered()` (tooltips).
+  float hover_seconds() const { return hover_seconds_; }
+
   // Keyboard focus: a component that also derives from KeyboardFocus, or nullptr.
   void set_focus(Component* c);
   Component* focus() const { return focus_.get(); }
@@ -174,6 +180,9 @@ class Input : public Service {
   std::string text_;
   bool quit_ = false;
   Ref<Component> focus_;
+  bool mouse_seen_ = false;
+  Ref<GameObject> hovered_;
+  float hover_seconds_ = 0;
 };
 
 }  // namespace platform

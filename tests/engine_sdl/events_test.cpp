@@ -102,7 +102,8 @@ TEST_F(Events, KeysTextResizeAndQuit) {
   const std::pair<SDL_Keycode, Key> keys[] = {
       {SDLK_ESCAPE, Key::Escape}, {SDLK_AC_BACK, Key::Back}, {SDLK_F11, Key::F11},     {SDLK_F12, Key::F12},
       {SDLK_RETURN, Key::Enter},  {SDLK_KP_ENTER, Key::Enter}, {SDLK_BACKSPACE, Key::Backspace},
-      {SDLK_LEFT, Key::Left},     {SDLK_a, Key::Other},
+      {SDLK_LEFT, Key::Left},     {SDLK_a, Key::A},          {SDLK_SPACE, Key::Space},  {SDLK_F5, Key::F5},
+      {SDLK_KP_2, Key::Digit2},   {SDLK_q, Key::Other},
   };
   for (auto [sym, key] : keys) {
     SDL_Event e{};
@@ -112,6 +113,26 @@ TEST_F(Events, KeysTextResizeAndQuit) {
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(std::get<KeyDown>(out[0]).key, key) << sym;
     EXPECT_EQ(std::get<KeyDown>(out[0]).sym, sym);
+  }
+
+  // On a Russian layout the W A S D places print Cyrillic letters; the place decides.
+  {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = 0x0444;  // "ф"
+    e.key.keysym.scancode = SDL_SCANCODE_A;
+    auto out = run(e);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(std::get<KeyDown>(out[0]).key, Key::A);
+  }
+  // The middle button is held like a key, and is no pointer press.
+  {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_MIDDLE;
+    auto out = run(e);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(std::get<KeyDown>(out[0]).key, Key::MouseMiddle);
   }
 
   SDL_Event text{};

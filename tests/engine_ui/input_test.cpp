@@ -183,6 +183,37 @@ TEST(Button, ClicksOnlyWhenInteractableAndReleasedOnItself) {
   EXPECT_FALSE(ok->IsInteractable());
 }
 
+TEST(Button, LightsUpUnderTheMouseAndShowsItsStatePictures) {
+  karvell::testing::Harness h;
+  Ui& ui = h.engine().ui();
+  Button* b = ui::make_button(ui.canvas(), "btn", "go", "ui/button");
+  ui.set_sprite_size_provider([](const std::string& name) {
+    return name == "ui/button" || name == "ui/button_highlight" ? Vec2{96, 48} : Vec2{};
+  });
+  auto* image = b->gameObject().GetComponent<Image>();
+  const Vec2 c = *ui::screen_center(h.engine(), &b->gameObject());
+
+  h.engine().input().push(PointerMove{0, c});
+  h.step_frames(1);
+  EXPECT_TRUE(b->hovered());
+  EXPECT_EQ(image->state_sprite(image->sprite), "ui/button_highlight");
+  // A state picture the backend does not know leaves the button's own.
+  h.engine().input().push(PointerDown{0, c});
+  h.step_frames(1);
+  EXPECT_EQ(image->state_sprite(image->sprite), "ui/button");
+  h.engine().input().push(PointerUp{0, c});
+  h.engine().input().push(PointerMove{0, {1, 1}});
+  h.step_frames(1);
+  EXPECT_FALSE(b->hovered());
+  EXPECT_EQ(b->current_tint(), b->normalColor);
+
+  // Fingers never hover.
+  h.engine().input().push(PointerDown{1, c});
+  h.step_frames(1);
+  EXPECT_FALSE(b->hovered());
+  ui.set_sprite_size_provider(nullptr);
+}
+
 TEST(Button, ListenerMayDestroyItsPanel) {
   karvell::testing::Harness h;
   Ui& ui = h.engine().ui();

@@ -27,7 +27,33 @@ Key key_of(SDL_Keycode sym) {
     case SDLK_HOME: return Key::Home;
     case SDLK_END: return Key::End;
     case SDLK_TAB: return Key::Tab;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_F5: return Key::F5;
+    case SDLK_p: return Key::P;
+    case SDLK_w: return Key::W;
+    case SDLK_a: return Key::A;
+    case SDLK_s: return Key::S;
+    case SDLK_d: return Key::D;
+    case SDLK_1:
+    case SDLK_KP_1: return Key::Digit1;
+    case SDLK_2:
+    case SDLK_KP_2: return Key::Digit2;
     default: return Key::Other;
+  }
+}
+
+Key key_of(SDL_Keycode sym, SDL_Scancode place) {
+  switch (place) {
+    case SDL_SCANCODE_P: return Key::P;
+    case SDL_SCANCODE_W: return Key::W;
+    case SDL_SCANCODE_A: return Key::A;
+    case SDL_SCANCODE_S: return Key::S;
+    case SDL_SCANCODE_D: return Key::D;
+    case SDL_SCANCODE_1: return Key::Digit1;
+    case SDL_SCANCODE_2: return Key::Digit2;
+    default: return key_of(sym);
   }
 }
 
@@ -79,7 +105,14 @@ void EventTranslator::translate(const SDL_Event& e, std::vector<InputEvent>& out
       return;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+      if (e.button.which == SDL_TOUCH_MOUSEID) return;
+      if (e.button.button == SDL_BUTTON_MIDDLE) {
+        mouse_ = from_window(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        if (e.type == SDL_MOUSEBUTTONDOWN) add<KeyDown>(out, {Key::MouseMiddle, 0});
+        else add<KeyUp>(out, {Key::MouseMiddle, 0});
+        return;
+      }
+      if (e.button.button != SDL_BUTTON_LEFT) return;
       mouse_ = from_window(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
       if (e.type == SDL_MOUSEBUTTONDOWN) add<PointerDown>(out, {0, mouse_});
       else add<PointerUp>(out, {0, mouse_});
@@ -104,10 +137,10 @@ void EventTranslator::translate(const SDL_Event& e, std::vector<InputEvent>& out
       }
       return;
     case SDL_KEYDOWN:
-      add<KeyDown>(out, {key_of(e.key.keysym.sym), e.key.keysym.sym});
+      add<KeyDown>(out, {key_of(e.key.keysym.sym, e.key.keysym.scancode), e.key.keysym.sym});
       return;
     case SDL_KEYUP:
-      add<KeyUp>(out, {key_of(e.key.keysym.sym), e.key.keysym.sym});
+      add<KeyUp>(out, {key_of(e.key.keysym.sym, e.key.keysym.scancode), e.key.keysym.sym});
       return;
     case SDL_TEXTINPUT:
       add<TextEntered>(out, {e.text.text});

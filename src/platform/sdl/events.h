@@ -12,6 +12,8 @@
 namespace platform::sdl {
 
 Key key_of(SDL_Keycode sym);
+// The same, with the letter and digit keys read by their place on the keyboard.
+Key key_of(SDL_Keycode sym, SDL_Scancode place);
 
 class EventTranslator {
  public:

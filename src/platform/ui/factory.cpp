@@ -43,8 +43,19 @@ Button* make_button(GameObject* parent, std::string name, std::string text, std:
   Image* img = make_image(parent, std::move(name), std::move(sprite), kFrame);
   GameObject* o = &img->gameObject();
   rect(o)->sizeDelta = {160, 30};
-  if (!img->sprite.empty()) img->type = Image::Type::Sliced;
   auto* b = o->AddComponent<Button>();
+  if (!img->sprite.empty()) {
+    // A button picture carries its own look, and its states are pictures beside it
+    // ("ui/button_highlight", "_pressed", "_disabled") where the artist drew them.
+    img->type = Image::Type::Sliced;
+    img->color = {1, 1, 1, 1};
+    b->highlightedSprite = img->sprite + "_highlight";
+    b->pressedSprite = img->sprite + "_pressed";
+    b->disabledSprite = img->sprite + "_disabled";
+    b->highlightedColor = {1, 1, 1, 1};
+    b->pressedColor = {0.92f, 0.92f, 0.92f, 1};
+    b->disabledColor = {0.85f, 0.85f, 0.85f, 0.7f};
+  }
   label(o, "Text", std::move(text), HAlign::Center)->raycastTarget = false;
   return b;
 }

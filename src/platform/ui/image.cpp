@@ -57,7 +57,7 @@ void Image::draw(const WidgetDrawContext& ctx) const {
     return;
   }
   DrawSprite s;
-  s.sprite = sprite;
+  s.sprite = state_sprite(sprite);
   s.dst = dst;
   s.uv = uv;
   s.color = c;

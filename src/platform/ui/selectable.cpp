@@ -25,9 +25,22 @@ bool Selectable::pressed() const {
   return pressed_ && engine().input().pointer_held(press_pointer_);
 }
 
+bool Selectable::hovered() const { return engine().input().hovered() == &gameObject(); }
+
 Color Selectable::current_tint() const {
   if (!IsInteractable()) return disabledColor;
-  return pressed() ? pressedColor : normalColor;
+  if (pressed()) return pressedColor;
+  return hovered() ? highlightedColor : normalColor;
+}
+
+const std::string& Selectable::current_sprite(const std::string& own) const {
+  const std::string* pick = &own;
+  if (!IsInteractable()) pick = &disabledSprite;
+  else if (pressed()) pick = &pressedSprite;
+  else if (hovered()) pick = &highlightedSprite;
+  if (pick->empty() || pick == &own) return own;
+  const Vec2 size = engine().ui().sprite_size(*pick);
+  return size.x > 0 && size.y > 0 ? *pick : own;
 }
 
 void Selectable::OnPointerDown(const PointerEvent& e) {

@@ -2,6 +2,7 @@
 // tints of its target graphic), Button, Toggle and ToggleGroup.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/input.h"
@@ -14,8 +15,13 @@ class Selectable : public Component, public PointerTraits {
  public:
   bool interactable = true;
   Color normalColor{1, 1, 1, 1};
+  // Under the mouse; above 1 lightens (the drawn colour is clamped).
+  Color highlightedColor{1.3f, 1.3f, 1.3f, 1};
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+  // Pictures the target image shows in a state instead of its own; empty keeps its own. A picture
+  // the drawing backend does not know is never swapped in.
+  std::string highlightedSprite, pressedSprite, disabledSprite;
 
   // The graphic tinted by the state; the Graphic on the same object unless set.
   void set_target_graphic(Graphic* g);
@@ -25,7 +31,11 @@ class Selectable : public Component, public PointerTraits {
   bool IsInteractable() const;
   // Held down by the pointer that pressed it (and not dragged away).
   bool pressed() const;
+  // Under the mouse (see Input::hovered).
+  bool hovered() const;
   Color current_tint() const;
+  // The state's picture for a graphic whose own picture is `own`.
+  const std::string& current_sprite(const std::string& own) const;
 
   bool wants_pointer() const override { return true; }
   void Awake() override;

@@ -211,6 +211,11 @@ Color Graphic::tinted(float alpha) const {
   return c.with_alpha(c.a * alpha);
 }
 
+const std::string& Graphic::state_sprite(const std::string& own) const {
+  if (auto* s = dynamic_cast<Selectable*>(tint_source_.get()); s && s->enabled) return s->current_sprite(own);
+  return own;
+}
+
 namespace ui {
 
 GameObject* create(GameObject* parent, std::string name) {

@@ -45,6 +45,8 @@ class Graphic : public Component {
   virtual void draw(const WidgetDrawContext& ctx) const = 0;
   // Colour with the selectable tint (pressed, disabled) that drives this graphic.
   Color tinted(float alpha) const;
+  // The picture of the selectable's state that drives this graphic, else `own`.
+  const std::string& state_sprite(const std::string& own) const;
 
  private:
   friend class Selectable;
