@@ -303,7 +303,11 @@ int run_window(Engine& engine, const WindowOptions& options) {
           if (std::holds_alternative<QuitRequested>(e)) running = false;
           if (const auto* k = std::get_if<KeyDown>(&e); k && !repeat) {
             if (k->key == Key::F11) {
-              SDL_SetWindowFullscreen(window, is_fullscreen(window) ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+              const bool leaving = is_fullscreen(window);
+              SDL_SetWindowFullscreen(window, leaving ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+              // Back in a window, SDL may keep the display's size as the window's (the window
+              // manager never reports the old size back): the remembered size is set again.
+              if (leaving) SDL_SetWindowSize(window, size.width(), size.height());
             } else if (k->key == Key::F12) {
               g_screenshots.push_back(next_screenshot_file(engine));
             } else if (k->sym == SDLK_F3) {
