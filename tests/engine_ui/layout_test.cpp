@@ -18,7 +18,7 @@ struct Window {
 // 16:9, 21:9, 4:3, 16:9 at twice the pixel density, a wide low one and a tall narrow one.
 const Window kWindows[] = {{"16:9", 1600, 900},         {"21:9", 2100, 900},      {"4:3", 1200, 900},
                            {"16:9 hi-dpi", 3200, 1800}, {"wide low", 1600, 600}, {"narrow", 1000, 750},
-                           {"portrait", 600, 1000}};
+                           {"portrait", 600, 1000},     {"phone upright", 480, 854}};
 
 TEST(Anchoring, CornerEdgeAndCentrePanelsFitEveryWindow) {
   for (const Window& win : kWindows) {
@@ -28,12 +28,15 @@ TEST(Anchoring, CornerEdgeAndCentrePanelsFitEveryWindow) {
     e.screen_width = win.w;
     e.screen_height = win.h;
     Ui& ui = e.ui();
-    // The largest scale at which the whole 800 x 450 reference canvas fits.
-    const float s = std::min(static_cast<float>(win.h) / 450.0f, static_cast<float>(win.w) / 800.0f);
+    // The largest scale at which the whole 800 x 450 reference canvas fits, but not below the
+    // readable minimum: an upright phone gets a canvas narrower than 800 instead.
+    const float fit = std::min(static_cast<float>(win.h) / 450.0f, static_cast<float>(win.w) / 800.0f);
+    const float s = std::max(fit, Ui::kMinScale);
     EXPECT_FLOAT_EQ(ui.scale(), s);
     EXPECT_FLOAT_EQ(ui.canvas_size().x, static_cast<float>(win.w) / s);
     EXPECT_FLOAT_EQ(ui.canvas_size().y, static_cast<float>(win.h) / s);
-    EXPECT_GE(ui.canvas_size().x, 800.0f - 1e-3f);
+    EXPECT_GE(ui.canvas_size().x, std::min(800.0f, static_cast<float>(win.w) / Ui::kMinScale) - 1e-3f);
+    EXPECT_GE(ui.canvas_size().x, 600.0f - 1e-3f);
     EXPECT_GE(ui.canvas_size().y, 450.0f - 1e-3f);
 
     GameObject* canvas = ui.canvas();
@@ -71,10 +74,12 @@ TEST(Anchoring, CornerEdgeAndCentrePanelsFitEveryWindow) {
     EXPECT_NEAR(c.center().y, H / 2 - 25 * s, kPixel);  // up on the canvas is up on screen
 
     const Rect f = *ui.screen_rect(full);
-    EXPECT_GE(f.x, 0);
-    EXPECT_GE(f.y, 0);
-    EXPECT_LE(f.x + f.w, W);
-    EXPECT_LE(f.y + f.h, H);
+    if (fit >= Ui::kMinScale) {
+      EXPECT_GE(f.x, 0);
+      EXPECT_GE(f.y, 0);
+      EXPECT_LE(f.x + f.w, W);
+      EXPECT_LE(f.y + f.h, H);
+    }
   }
 }
 

@@ -31,11 +31,13 @@ Ui::Ui(Engine& engine) : engine_(engine), measurer_(std::make_unique<ApproxTextM
 Ui::~Ui() = default;
 
 float Ui::scale() const {
-  // The whole reference canvas always fits: a window wider than it gets more canvas width, a
-  // narrower one more canvas height, so a panel laid out for 800 x 450 is never cut off.
+  // The whole reference canvas fits: a window wider than it gets more canvas width, a narrower
+  // one more canvas height, so a panel laid out for 800 x 450 is not cut off. Only a window too
+  // narrow for text to stay readable (a phone held upright) keeps kMinScale and a narrower canvas.
   const float w = static_cast<float>(std::max(1, engine_.screen_width));
   const float h = static_cast<float>(std::max(1, engine_.screen_height));
-  return std::min(h / kReferenceHeight, w / kReferenceWidth);
+  const float fit = std::min(h / kReferenceHeight, w / kReferenceWidth);
+  return std::max(fit, std::min(kMinScale, h / kReferenceHeight));
 }
 
 Vec2 Ui::canvas_size() const {

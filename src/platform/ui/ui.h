@@ -57,14 +57,18 @@ class Ui : public Service {
  public:
   static constexpr float kReferenceWidth = 800.0f;
   static constexpr float kReferenceHeight = 450.0f;
+  // Pixels per canvas unit below which text gets too small to read (body text 11 -> 8.8 px).
+  static constexpr float kMinScale = 0.8f;
 
   explicit Ui(Engine& engine);
   ~Ui() override;
   Engine& engine() const { return engine_; }
 
-  // Pixels per canvas unit: the largest scale at which 800 x 450 fits the window.
+  // Pixels per canvas unit: the largest scale at which 800 x 450 fits the window, but at least
+  // kMinScale while the window is 450 * kMinScale pixels high.
   float scale() const;
-  // At least 800 x 450: (screen width, screen height) / scale.
+  // (screen width, screen height) / scale: at least 800 x 450 unless kMinScale narrows it (panels
+  // that must fit every window stay within 600 canvas units of width).
   Vec2 canvas_size() const;
   Vec2 screen_to_canvas(Vec2 pixels) const;
   Vec2 canvas_to_screen(Vec2 canvas) const;
