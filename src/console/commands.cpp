@@ -8,6 +8,7 @@ void add_all_commands(Console& console) {
   add_world_commands(console);
   add_menu_commands(console);
   add_encounter_commands(console);
+  add_hud_commands(console);
 }
 
 }  // namespace karvell

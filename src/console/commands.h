@@ -26,6 +26,8 @@ void add_world_commands(Console& console);
 void add_menu_commands(Console& console);
 // open interaction, inventory, trade, exchange, quest, journal (encounter_commands.cpp).
 void add_encounter_commands(Console& console);
+// key, and the in-game interface's panels for open (hud_commands.cpp).
+void add_hud_commands(Console& console);
 
 // The squad named by `word` in the open sector: its object id (as the dump's "squads" list it) or
 // its call-sign; nullptr with the reason on `err`.

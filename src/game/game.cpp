@@ -19,6 +19,7 @@
 #include "startup/world_dump_sections.h"
 #include "travel/travel.h"
 #include "ui/camera_scroll.h"
+#include "ui/game_ui.h"
 #include "units/units.h"
 #include "world/content.h"
 #include "world/content_store.h"
@@ -47,6 +48,7 @@ void register_scenes(platform::Engine& engine) {
     return content.ready() ? save_limits_from(content.content()) : SaveLimits{};
   };
   register_ads(engine);
+  register_game_ui(engine);
 
   // Until the main menu is part of the game, the language screen goes on to a new campaign with
   // the default choices (group 0 in its start sector, medium, by day).

@@ -71,6 +71,13 @@ Button* labelled_button(GameObject* parent, const std::string& name, Vec2 anchor
   return b;
 }
 
+GameObject* back_key_owner(Scene& scene) {
+  const BackKeyHandler* newest = nullptr;
+  for (const BackKeyHandler* h : scene.FindObjectsOfType<BackKeyHandler>())
+    if (h->enabled && (!newest || h->order > newest->order)) newest = h;
+  return newest ? &newest->gameObject() : nullptr;
+}
+
 void on_back_key(GameObject* root, std::function<void()> action) {
   if (!root) return;
   root->AddComponent<BackKeyHandler>()->action = std::move(action);

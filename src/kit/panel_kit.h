@@ -48,5 +48,8 @@ platform::Button* labelled_button(platform::GameObject* parent, const std::strin
 // open; the in-game interface asks on its own (older) root, so it only gets the key when no
 // panel is open. `action` may close the panel.
 void on_back_key(platform::GameObject* root, std::function<void()> action);
+// The root that the back key would go to now (the newest shown one that asked), or nullptr.
+// Shortcuts of a panel below it wait while another is open above.
+platform::GameObject* back_key_owner(platform::Scene& scene);
 
 }  // namespace karvell::panel_kit

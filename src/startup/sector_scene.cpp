@@ -12,10 +12,10 @@
 #include "encounters/quests.h"
 #include "hazards/anomalies.h"
 #include "items/trader.h"
-#include "sim/money_counter.h"
 #include "startup/sector_startup.h"
 #include "startup/sector_view.h"
 #include "travel/travel.h"
+#include "ui/game_ui.h"
 #include "units/local_sensor.h"
 #include "world/content_store.h"
 #include "world/loader.h"
@@ -44,19 +44,6 @@ float exit_rotation(const std::string& side) {
   return 0;
 }
 
-// The interface of a sector while the in-game interface (HUD) is not part of the game: the
-// money counter, where the messages go.
-GameObject* make_minimal_interface(platform::Scene& scene, GameObject* parent) {
-  GameObject* root = scene.Create("GameUI", parent);
-  root->AddComponent<platform::RectTransform>()->stretch();
-  if (!parent) root->AddComponent<platform::Canvas>()->sort_order = 10;
-  platform::Image* plate = platform::ui::make_image(root, "money_plate", "ui/panel_plain", platform::Color{0.118f, 0.129f, 0.106f, 0.92f});
-  platform::ui::rect(&plate->gameObject())->anchor_at({1, 1}, {-8, -8}, {150, 22});
-  ui_moneycounter* counter = make_money_counter(&plate->gameObject());
-  platform::ui::rect(&counter->gameObject())->stretch(6, 0, 8, 0);
-  return root;
-}
-
 // The skirmish's map trader: npc 0 of no group, selling the skirmish stock of the content.
 GameObject* make_map_trader(platform::Scene& scene, GameObject* parent) {
   GameObject* o = scene.Create("npc_0", parent);
@@ -71,7 +58,7 @@ GameObject* make_map_trader(platform::Scene& scene, GameObject* parent) {
 }  // namespace
 
 void register_sector_templates() {
-  if (!platform::Scene::HasTemplate("GameUI")) platform::Scene::RegisterTemplate("GameUI", make_minimal_interface);
+  register_game_ui_template();
   platform::Scene::RegisterTemplate("MapTrader", make_map_trader);
 }
 

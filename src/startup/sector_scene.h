@@ -13,8 +13,8 @@ namespace karvell {
 
 struct SectorDef;
 
-// The templates a sector scene needs beyond the simulation core's (the interface until the HUD
-// brings its own). Call once before a sector scene is built.
+// The templates a sector scene needs beyond the simulation core's (the in-game interface). Call
+// once before a sector scene is built.
 void register_sector_templates();
 // False (with a log line) when the content cannot be read or has no such sector: the scene then
 // stays empty.

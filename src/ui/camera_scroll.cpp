@@ -11,6 +11,7 @@
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/prefs.h"
+#include "platform/ui/ui.h"
 #include "world/loader.h"
 
 namespace karvell {
@@ -79,21 +80,24 @@ void Camera_Scroll_Scr::CamEnable() {
   written_ = cam.position;
   placed_ = false;
   pending_drag_ = {};
-  compute_bounds();
+  // Also zooms in a window wider than the map at the start's zoom, so the view stays on it.
+  zoom_by(0);
 }
 
 void Camera_Scroll_Scr::compute_bounds() {
-  const platform::Engine& e = engine();
+  platform::Engine& e = engine();
   platform::Camera& cam = engine().camera();
   const float width = static_cast<float>(std::max(1, e.screen_width));
   const float height = static_cast<float>(std::max(1, e.screen_height));
   const float half = cam.ground_size();
   BorderX = half / height * width;
   BorderY = half;
+  // Canvas units of the interface bars in ground units at this zoom.
+  const float per_canvas = 2 * half / std::max(1.0f, e.ui().canvas_size().y);
   Xmax = kMapHalf - BorderX;
   Xmin = BorderX - kMapHalf;
-  Ymax = kMapHalf - BorderY;
-  Ymin = BorderY - kMapHalf;
+  Ymax = kMapHalf - BorderY + inset_top * per_canvas;
+  Ymin = BorderY - kMapHalf - inset_bottom * per_canvas;
   bounds_for_width_ = width;
   bounds_for_height_ = height;
   bounds_for_ortho_ = cam.orthographicSize;
@@ -121,9 +125,50 @@ void Camera_Scroll_Scr::place_camera(Vec2 ground) {
   written_ = cam.position;
 }
 
+float Camera_Scroll_Scr::widest_zoom() const {
+  const platform::Engine& e = engine();
+  const float aspect = static_cast<float>(std::max(1, e.screen_width)) / static_cast<float>(std::max(1, e.screen_height));
+  return std::max(kMinOrtho, std::min(max_ortho, kMapHalf / aspect));
+}
+
 void Camera_Scroll_Scr::zoom_by(float half_height_change) {
   platform::Camera& cam = engine().camera();
-  cam.set_ground_size(std::clamp(cam.ground_size() + half_height_change, kMinOrtho, std::max(kMinOrtho, max_ortho)));
+  cam.set_ground_size(std::clamp(cam.ground_size() + half_height_change, kMinOrtho, widest_zoom()));
+  compute_bounds();
+  clamp_target();
+}
+
+void Camera_Scroll_Scr::zoom_at(float half_height_change, Vec2 pixels) {
+  platform::Camera& cam = engine().camera();
+  adopt_placement();
+  const Vec2 under = platform::map_to_ground(cam.screen_to_world(pixels));
+  const Vec2 centre = cam.ground_position();
+  const float before = cam.ground_size();
+  zoom_by(half_height_change);
+  const float k = cam.ground_size() / before;
+  if (k == 1) return;
+  // The centre moves along the line to the pointer's ground point by the zoom's ratio.
+  const Vec2 moved{clamp_bounds(under.x + (centre.x - under.x) * k, Xmin, Xmax),
+                   clamp_bounds(under.y + (centre.y - under.y) * k, Ymin, Ymax)};
+  PositionFollow.x += moved.x - centre.x;
+  PositionFollow.z += moved.y - centre.y;
+  clamp_target();
+  place_camera(moved);
+}
+
+void Camera_Scroll_Scr::set_insets(float top, float bottom) {
+  inset_top = top;
+  inset_bottom = bottom;
+  compute_bounds();
+  clamp_target();
+}
+
+void Camera_Scroll_Scr::Pan(Vec2 direction, float seconds) {
+  if (direction == Vec2{}) return;
+  adopt_placement();
+  const Vec2 d = direction * (1.0f / direction.length()) * (kPanSpeed * engine().camera().ground_size() * seconds);
+  PositionFollow.x += d.x;
+  PositionFollow.z += d.y;
   compute_bounds();
   clamp_target();
 }
@@ -182,8 +227,8 @@ void Camera_Scroll_Scr::Update() {
   adopt_placement();
   if (static_cast<float>(std::max(1, e.screen_width)) != bounds_for_width_ ||
       static_cast<float>(std::max(1, e.screen_height)) != bounds_for_height_ || cam.orthographicSize != bounds_for_ortho_) {
-    compute_bounds();
-    clamp_target();
+    // A window that became wider than the map at this zoom zooms in until the map fills it.
+    zoom_by(0);
   }
 
   if (in.touch_count() == 2) {
@@ -202,7 +247,7 @@ void Camera_Scroll_Scr::Update() {
   Drags = true;
   // The wheel stands in for the pinch on desktop: the same zoom range, one step per notch, but it
   // leaves the drag speed alone (that slowing belongs to the fingers' gesture).
-  if (in.wheel() != 0) zoom_by(-in.wheel() * kWheelStep);
+  if (in.wheel() != 0) zoom_at(-in.wheel() * kWheelStep, in.pointer_position());
   if (pending_drag_ != Vec2{}) {
     Drag(drag_movement(pending_drag_));
     pending_drag_ = {};
@@ -227,6 +272,7 @@ Camera_Scroll_Scr& ensure_controller(Loader& loader) {
   camera->tag = std::string(kMainCameraTag);
   auto* controller = camera->AddComponent<Camera_Scroll_Scr>();
   controller->enabled = false;
+  controller->max_ortho = Camera_Scroll_Scr::kSectorMaxOrtho;
 
   // First under the map: without a picture of its own it sorts on the map's layer, and the first
   // of equals loses every hit to anything else there (exits, mutants, locals, warriors).
@@ -254,6 +300,8 @@ nlohmann::json dump_camera(platform::Engine& engine) {
           {"Speedmax", c->Speedmax},
           {"Inertia", c->Inertia},
           {"max_ortho", c->max_ortho},
+          {"widest_zoom", c->widest_zoom()},
+          {"insets", {c->inset_top, c->inset_bottom}},
           {"bounds", {{"Xmin", c->Xmin}, {"Xmax", c->Xmax}, {"Ymin", c->Ymin}, {"Ymax", c->Ymax}}},
           {"Drags", c->Drags}};
 }

@@ -29,6 +29,11 @@ class Camera_Scroll_Scr : public platform::Component {
   static constexpr float kOrthoZoomSpeed = 0.005f;
   // Half-height change per wheel step.
   static constexpr float kWheelStep = 0.25f;
+  // The sectors' largest half-height: the whole map's height on a 16:9 screen. The view is kept
+  // narrower than the map as well, so the widest zoom depends on the window's shape.
+  static constexpr float kSectorMaxOrtho = 5;
+  // Keyboard panning, view half-heights per real second.
+  static constexpr float kPanSpeed = 1.2f;
 
   platform::Vec3 PositionFollow;  // ground (x, height, z)
   float Inertia = 10;
@@ -39,12 +44,22 @@ class Camera_Scroll_Scr : public platform::Component {
   float BorderX = 0, BorderY = 0;
   float Xmin = 0, Xmax = 0, Ymin = 0, Ymax = 0;
   bool Drags = true;
+  // Interface bars along the top and bottom of the screen, in canvas units: the target may go
+  // that much further towards the map's edge, so that what lies along the edge comes out from
+  // under the bar (the ground beyond the edge stays under the bar).
+  float inset_top = 0, inset_bottom = 0;
 
   // Reads speed and inertia from the preferences, takes the camera's current place as the target
   // and computes the bounds. The sector loader calls it once when the sector opens.
   void CamEnable();
   // `movement`: how far the map was pulled, ground units (x, z); see drag_movement.
   void Drag(platform::Vec2 movement);
+  // The interface's bars (canvas units); the bounds follow at once.
+  void set_insets(float top, float bottom);
+  // Keyboard panning: moves the target `seconds` worth along `direction` (ground x, z).
+  void Pan(platform::Vec2 direction, float seconds);
+  // The largest half-height now: max_ortho, but never a view wider than the map.
+  float widest_zoom() const;
   void LootAtObject(const platform::GameObject* object);
   void LootAtPosition(float x, float y, float z);
 
@@ -65,6 +80,8 @@ class Camera_Scroll_Scr : public platform::Component {
   void clamp_target();
   void adopt_placement();
   void zoom_by(float half_height_change);
+  // A wheel zoom keeps the ground under the pointer where it is.
+  void zoom_at(float half_height_change, platform::Vec2 pixels);
   void glide(float factor);
   void place_camera(platform::Vec2 ground);
 

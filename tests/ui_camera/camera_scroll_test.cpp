@@ -13,6 +13,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/ui/ui.h"
 #include "ui/camera_scroll.h"
 #include "units/warrior.h"
 
@@ -52,12 +53,16 @@ struct CameraSector : ::testing::Test {
     const float hw = view().half_width() / K, hh = view().ground_size();
     return {at().x - hw, at().x + hw, at().y - hh, at().y + hh};
   }
+  // Ground units of the interface's top and bottom bars at the current zoom.
+  float bar_ground(float canvas_units) { return canvas_units * 2 * view().ground_size() / s.engine().ui().canvas_size().y; }
+  // What the player sees of the map (the view without the bars) stays on it; beyond the map's
+  // edge there is at most what the bars cover.
   void expect_view_on_map(const std::string& why) {
     const auto v = shown();
     EXPECT_GE(v[0], -7 - 1e-3f) << why;
     EXPECT_LE(v[1], 7 + 1e-3f) << why;
-    EXPECT_GE(v[2], -7 - 1e-3f) << why;
-    EXPECT_LE(v[3], 7 + 1e-3f) << why;
+    EXPECT_GE(v[2] + bar_ground(cam().inset_bottom), -7 - 1e-3f) << why;
+    EXPECT_LE(v[3] - bar_ground(cam().inset_top), 7 + 1e-3f) << why;
   }
   // A window pixel over empty map: the press goes to the map background.
   std::optional<Vec2> empty_map_pixel() {
@@ -136,14 +141,15 @@ TEST_F(CameraSector, TheStartLooksAtTheStoredPositionAndLaterLooksGlide) {
 struct BoundsCase {
   const char* name;
   int width, height;
-  float xmax, ymax;
+  float half;  // the half-height the window leaves: the start's 3, or less where 3 would be wider than the map
 };
 
 TEST_F(CameraSector, TheViewNeverLeavesTheMap) {
   const BoundsCase cases[] = {
-      {"16:9", 1600, 900, 7 - 3 * 16.0f / 9.0f, 4},
-      {"4:3", 1200, 900, 3, 4},
-      {"wider than the map", 4000, 900, 0, 4},
+      {"16:9", 1600, 900, 3},
+      {"4:3", 1200, 900, 3},
+      {"1280 x 400", 1280, 400, 7 * 400.0f / 1280},
+      {"wider than the map at the start's zoom", 4000, 900, 7 * 900.0f / 4000},
   };
   bool opened = false;
   for (const BoundsCase& c : cases) {
@@ -153,22 +159,22 @@ TEST_F(CameraSector, TheViewNeverLeavesTheMap) {
     if (!opened) open(c.width, c.height);
     opened = true;
     s.h.step_frames(1);
-    // A view wider than the map cannot stay on it: it is centred instead.
-    if (c.xmax > 0) {
-      EXPECT_NEAR(cam().Xmax, c.xmax, 1e-3f);
-    }
-    EXPECT_NEAR(cam().Ymax, c.ymax, 1e-3f);
+    EXPECT_NEAR(view().ground_size(), c.half, 1e-3f) << "a window wider than the map zooms in until the map fills it";
+    const float xmax = 7 - c.half * static_cast<float>(c.width) / static_cast<float>(c.height);
+    EXPECT_GT(cam().inset_top, 0) << "the interface's bars";
+    const float ymax = 7 - c.half + bar_ground(cam().inset_top);
+    const float ymin = -(7 - c.half + bar_ground(cam().inset_bottom));
+    EXPECT_NEAR(cam().Xmax, xmax, 1e-3f);
+    EXPECT_NEAR(cam().Ymax, ymax, 1e-3f);
+    EXPECT_NEAR(cam().Ymin, ymin, 1e-3f);
     const Vec2 corners[] = {{9, 9}, {-9, 9}, {-9, -9}, {9, -9}, {9, 9}};
     for (const Vec2 corner : corners) {
       cam().LootAtPosition(corner.x, 0, corner.y);
-      EXPECT_NEAR(target().x, corner.x > 0 ? c.xmax : -c.xmax, 1e-3f);
-      EXPECT_NEAR(target().y, corner.y > 0 ? c.ymax : -c.ymax, 1e-3f);
+      EXPECT_NEAR(target().x, corner.x > 0 ? xmax : -xmax, 1e-3f);
+      EXPECT_NEAR(target().y, corner.y > 0 ? ymax : ymin, 1e-3f);
       for (int f = 0; f < 90; ++f) {
         s.h.step_frames(1);
-        if (c.xmax > 0) {
-          expect_view_on_map("frame " + std::to_string(f) + " towards " + std::to_string(corner.x) + "," + std::to_string(corner.y));
-        }
-        EXPECT_LE(std::abs(at().x), std::max(c.xmax, 0.0f) + 1e-3f);
+        expect_view_on_map("frame " + std::to_string(f) + " towards " + std::to_string(corner.x) + "," + std::to_string(corner.y));
       }
       EXPECT_NEAR(at().x, target().x, 1e-3f);
       EXPECT_NEAR(at().y, target().y, 1e-3f);
@@ -235,9 +241,11 @@ TEST_F(CameraSector, PinchZoomsWithinItsRangeAndSlowsDraggingForGood) {
   EXPECT_FLOAT_EQ(cam().Speed, 0.4f) << "14 pinching frames of 0.025 would reach 0.35";
   EXPECT_NEAR(cam().Xmax, 7 - 1.5f * 16 / 9, 1e-3f) << "bounds follow the zoom";
 
-  // Closing them zooms out, up to max_ortho.
-  pinch({200, 450}, {1400, 450}, {790, 450}, {810, 450}, 6);
-  EXPECT_FLOAT_EQ(view().ground_size(), 3);
+  // Closing them zooms out, up to max_ortho, or less where the view would get wider than the map.
+  EXPECT_FLOAT_EQ(cam().widest_zoom(), std::min(cam().max_ortho, 7 * 900.0f / 1600));
+  EXPECT_GT(cam().widest_zoom(), 3) << "further out than the start";
+  pinch({200, 450}, {1400, 450}, {790, 450}, {810, 450}, 10);
+  EXPECT_FLOAT_EQ(view().ground_size(), cam().widest_zoom());
   lift();
   s.h.step_seconds(2);
   EXPECT_TRUE(cam().Drags);
@@ -269,30 +277,74 @@ TEST_F(CameraSector, AZoomOutAtAnEdgeKeepsTheViewOnTheMap) {
   settle();
   s.engine().input().push(platform::Wheel{-10, *over_map});
   s.h.step_frames(1);
-  ASSERT_FLOAT_EQ(view().ground_size(), 3);
+  ASSERT_FLOAT_EQ(view().ground_size(), cam().widest_zoom());
   expect_view_on_map("zoomed out by the wheel");
 }
 
-TEST_F(CameraSector, TheWheelZoomsWithinTheSameRange) {
+TEST_F(CameraSector, TheWheelZoomsWithinTheSameRangeTowardsThePointer) {
   open();
+  cam().LootAtPosition(0, 10, 0);
+  settle();
   const std::optional<Vec2> over_map = empty_map_pixel();
   ASSERT_TRUE(over_map);
+  const float widest = cam().widest_zoom();
   struct Step {
     float dy, size;
   };
   const Step steps[] = {
       {1, 3 - Camera_Scroll_Scr::kWheelStep},
       {-1, 3},
-      {-4, 3},
-      {2.5f, 3 - 2.5f * Camera_Scroll_Scr::kWheelStep},
+      {-20, widest},
+      {2.5f, widest - 2.5f * Camera_Scroll_Scr::kWheelStep},
       {20, 1.5f},
   };
   for (const Step& st : steps) {
+    const Vec2 under = platform::map_to_ground(view().screen_to_world(*over_map));
     s.engine().input().push(platform::Wheel{st.dy, *over_map});
     s.h.step_frames(1);
     EXPECT_NEAR(view().ground_size(), st.size, 1e-4f) << "after a turn of " << st.dy;
+    // The ground under the pointer stays under it, unless the map's edge holds the view back.
+    const Vec2 now = platform::map_to_ground(view().screen_to_world(*over_map));
+    const bool held_at_edge = std::abs(at().x) >= cam().Xmax - 1e-3f || at().y >= cam().Ymax - 1e-3f || at().y <= cam().Ymin + 1e-3f;
+    if (!held_at_edge) {
+      EXPECT_NEAR(now.x, under.x, 2e-3f) << "after a turn of " << st.dy;
+      EXPECT_NEAR(now.y, under.y, 2e-3f) << "after a turn of " << st.dy;
+    }
+    EXPECT_NEAR(at().x, target().x, 1e-3f) << "the zoom moves the view at once, not by gliding";
+    expect_view_on_map("after a turn of " + std::to_string(st.dy));
   }
   EXPECT_FLOAT_EQ(cam().Speed, 0.7f) << "the wheel does not slow dragging";
+}
+
+TEST_F(CameraSector, ArrowKeysAndTheMiddleButtonPanTheMap) {
+  open();
+  cam().LootAtPosition(0, 10, 0);
+  settle();
+  auto& in = s.engine().input();
+  in.push(platform::KeyDown{platform::Key::D, 0});
+  s.h.step_seconds(0.25);
+  in.push(platform::KeyUp{platform::Key::D, 0});
+  s.h.step_frames(1);
+  EXPECT_NEAR(target().x, Camera_Scroll_Scr::kPanSpeed * 3 * 0.25f, 0.05f) << "a quarter second at 1.2 view heights a second";
+  EXPECT_NEAR(target().y, 0, 1e-4f);
+  const float x = target().x;
+  in.push(platform::KeyDown{platform::Key::Up, 0});
+  s.h.step_seconds(10);
+  EXPECT_FLOAT_EQ(target().y, cam().Ymax) << "and never past the bounds";
+  in.push(platform::KeyUp{platform::Key::Up, 0});
+  EXPECT_FLOAT_EQ(target().x, x);
+
+  // The middle button drags the map like a press on empty ground, wherever the pointer is.
+  const Vec2 before = target();
+  in.push(platform::PointerMove{0, {800, 450}});
+  in.push(platform::KeyDown{platform::Key::MouseMiddle, 0});
+  s.h.step_frames(1);
+  in.push(platform::PointerMove{0, {800 + 150, 450}});
+  s.h.step_frames(2);
+  in.push(platform::KeyUp{platform::Key::MouseMiddle, 0});
+  in.push(platform::PointerMove{0, {800 + 300, 450}});
+  s.h.step_frames(2);
+  EXPECT_NEAR(target().x, before.x - 1.0f * cam().Speed, 1e-3f) << "150 pixels are one ground unit; the map follows the pointer";
 }
 
 TEST_F(CameraSector, TheCameraGlidesOnRealTimeWhileTheGameIsPaused) {

@@ -35,8 +35,14 @@ class StartedSector {
   }
   Loader& loader() { return *Loader::lngc; }
   SectorStartup& startup() { return *loader().gameObject().GetComponent<SectorStartup>(); }
-  // A stand-in for the in-game interface on the interface object, to hear its selections.
-  InterfaceMock& listen_to_interface() { return *loader().GameUI->AddComponent<InterfaceMock>(); }
+  // A stand-in for the in-game interface on the interface object, to hear its selections; the
+  // real interface steps aside.
+  InterfaceMock& listen_to_interface() {
+    platform::GameObject& ui = *loader().GameUI;
+    for (GameInterface* real : ui.GetComponents<GameInterface>())
+      if (auto* c = dynamic_cast<platform::Component*>(real)) ui.RemoveComponent(c);
+    return *ui.AddComponent<InterfaceMock>();
+  }
   MainScript& msc() { return *Loader::msc; }
   Local_Scripts& local(int id) { return *loader().local(id); }
   Groups_Scripts& group(int id) { return *msc().group(id); }

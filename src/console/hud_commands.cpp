@@ -1,0 +1,146 @@
+// The in-game interface in the command language: its panels open as the player's own click
+// would (a squad, a local, a mutant, the training queue), and "key" presses a key of the
+// desktop conventions.
+#include <charconv>
+#include <map>
+
+#include "console/commands.h"
+#include "console/console.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/ui/animator.h"
+#include "ui/game_ui.h"
+#include "units/monster.h"
+#include "units/squade.h"
+#include "world/loader.h"
+#include "world/local.h"
+
+namespace karvell {
+
+namespace {
+
+using Args = Console::Args;
+using platform::GameObject;
+
+GameUI_Scripts* interface_of(Console& c, std::ostream& err) {
+  GameUI_Scripts* gui = GameUI_Scripts::of(c.engine());
+  if (!gui) err << "there is no in-game interface in this scene (a sector has one)\n";
+  return gui;
+}
+
+// Runs frames until the side panel has slid in (or out) and filled itself: about 0.2 s of real
+// time, which the game spends running as it would for the player.
+void settle_side_panel(Console& c, GameUI_Scripts& gui) {
+  for (int i = 0; i < 90; ++i) {
+    const std::string& state = gui.panel_animator ? gui.panel_animator->current_state() : std::string("shown");
+    const bool settled = gui.Show ? state == "shown" && !gui.panel_animator->trigger_set("reload") : state == "hidden";
+    if (settled) return;
+    c.engine().step(c.frame_step);
+  }
+}
+
+bool read_id(const std::string& word, uint64_t& id) {
+  auto [p, ec] = std::from_chars(word.data(), word.data() + word.size(), id);
+  return ec == std::errc() && p == word.data() + word.size();
+}
+
+bool open_squad(Console& c, const Args& a, std::ostream&, std::ostream& err) {
+  if (a.size() != 1) {
+    err << "open squad: SQUAD (an id from the dump's squads, or a call-sign)\n";
+    return false;
+  }
+  GameUI_Scripts* gui = interface_of(c, err);
+  Squade_Scripts* squad = gui ? find_squad(c, a[0], err) : nullptr;
+  if (!squad) return false;
+  gui->select_squad(*squad);
+  settle_side_panel(c, *gui);
+  return true;
+}
+
+bool open_local(Console& c, const Args& a, std::ostream&, std::ostream& err) {
+  int id = 0;
+  if (a.size() != 1) {
+    err << "open local: LOCAL (its id, as the dump's locals list it)\n";
+    return false;
+  }
+  GameUI_Scripts* gui = interface_of(c, err);
+  if (!gui || !read_int(a[0], 0, 998, id, err, "open local")) return false;
+  Local_Scripts* local = Loader::lngc ? Loader::lngc->local(id) : nullptr;
+  if (!local) {
+    err << "open local: no local " << id << " in this sector\n";
+    return false;
+  }
+  gui->select_local(*local);
+  settle_side_panel(c, *gui);
+  return true;
+}
+
+bool open_mutant(Console& c, const Args& a, std::ostream&, std::ostream& err) {
+  uint64_t id = 0;
+  if (a.size() != 1 || !read_id(a[0], id)) {
+    err << "open mutant: MUTANT (its object id, as the dump's mutants list it)\n";
+    return false;
+  }
+  GameUI_Scripts* gui = interface_of(c, err);
+  if (!gui) return false;
+  for (Monster_Scripts* m : c.engine().scene().FindObjectsOfType<Monster_Scripts>())
+    if (m->gameObject().id() == id && !m->die) {
+      gui->select_monster(*m);
+      settle_side_panel(c, *gui);
+      return true;
+    }
+  err << "open mutant: no living mutant " << id << "\n";
+  return false;
+}
+
+bool open_training(Console& c, const Args& a, std::ostream&, std::ostream& err) {
+  if (!a.empty()) {
+    err << "open training: no arguments\n";
+    return false;
+  }
+  GameUI_Scripts* gui = interface_of(c, err);
+  if (!gui) return false;
+  if (!(gui->Show && gui->shown_tag() == kTagCreater)) gui->Press_Open_Creater();
+  settle_side_panel(c, *gui);
+  return true;
+}
+
+const std::map<std::string, platform::Key>& key_names() {
+  using platform::Key;
+  static const std::map<std::string, Key> keys = {
+      {"Escape", Key::Escape}, {"Space", Key::Space}, {"P", Key::P},       {"1", Key::Digit1}, {"2", Key::Digit2},
+      {"F5", Key::F5},         {"Left", Key::Left},   {"Right", Key::Right}, {"Up", Key::Up},   {"Down", Key::Down},
+      {"W", Key::W},           {"A", Key::A},         {"S", Key::S},       {"D", Key::D},      {"Enter", Key::Enter}};
+  return keys;
+}
+
+bool key(Console& c, const Args& a, std::ostream&, std::ostream& err) {
+  const auto& names = key_names();
+  auto it = a.size() == 1 ? names.find(a[0]) : names.end();
+  if (it == names.end()) {
+    err << "key: one of";
+    for (const auto& [name, k] : names) err << " " << name;
+    err << "\n";
+    return false;
+  }
+  c.engine().input().press_key(it->second);
+  c.play_scripted_input();
+  if (GameUI_Scripts* gui = GameUI_Scripts::of(c.engine())) settle_side_panel(c, *gui);
+  return true;
+}
+
+}  // namespace
+
+void add_hud_commands(Console& c) {
+  c.add("key", "KEY",
+        "presses a key as the keyboard would: Escape (back, pause menu), Space or P (hold the game), 1 and 2 "
+        "(speeds), F5 (quicksave), arrows or W A S D (move the map for one frame), Enter",
+        key);
+  c.add_panel("squad", "SQUAD", "selects a squad (dump id or call-sign) as a click on its warrior would: the side panel",
+              open_squad);
+  c.add_panel("local", "LOCAL", "selects a local (its id) as a click on its marker would", open_local);
+  c.add_panel("mutant", "MUTANT", "selects a mutant (its object id) as a click on it would", open_mutant);
+  c.add_panel("training", "", "shows the training queue in the side panel, as the bottom bar's button does", open_training);
+}
+
+}  // namespace karvell
