@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "encounters/interaction_panel.h"
+#include "items/inventory_panel.h"
 #include "items/item_rules.h"
 #include "kit/panel_kit.h"
 #include "persistence/pref_keys.h"
@@ -269,6 +271,20 @@ void GameUI_Scripts::press_quicksave() {
     return;
   }
   msc->show_quickmessage("Quicksave " + std::to_string(slot));
+}
+
+void GameUI_Scripts::Press_Open_Invent() {
+  Squade_Scripts* squad = selected_squad();
+  if (!squad) return;
+  hud::click();
+  if (open_inventory_panel(*squad)) Press_Close_Panel();
+}
+
+void GameUI_Scripts::Press_Open_Iteraction() {
+  Squade_Scripts* squad = selected_squad();
+  if (!squad) return;
+  hud::click();
+  if (open_interaction_panel(*squad)) Press_Close_Panel();
 }
 
 void GameUI_Scripts::Press_Open_Creater() {

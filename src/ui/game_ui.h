@@ -71,6 +71,8 @@ class GameUI_Scripts : public platform::Component, public GameInterface {
   // Buttons.
   void Timechange(int speed);
   void press_quicksave();
+  void Press_Open_Invent();
+  void Press_Open_Iteraction();
   void Press_Open_Creater();
   void Press_Make_base();
   void Press_Close_Panel();

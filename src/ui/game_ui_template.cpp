@@ -227,12 +227,10 @@ GameObject* squad_contents(Engine& engine, GameObject* side, GameUI_Scripts& gui
   count->bold = true;
   count->raycastTarget = false;
   health.t_medkits = count;
-  // The inventory and the interaction panel belong to the encounters and items area; until they
-  // are part of the game, their buttons are shown but cannot be pressed.
   Button* invent = hud::icon_button(mine, "btn_invent", "hud/inventory", {0.5f, 0.5f}, {0, 0}, 36, tip(engine, hud_text::kTipInventory));
   Button* interact = hud::icon_button(mine, "btn_iteraction", "hud/interact", {0.5f, 0.5f}, {46, 0}, 36, tip(engine, hud_text::kTipInteraction));
-  invent->interactable = false;
-  interact->interactable = false;
+  hud::on_click(invent, &gui, &GameUI_Scripts::Press_Open_Invent);
+  hud::on_click(interact, &gui, &GameUI_Scripts::Press_Open_Iteraction);
   gui.btn_invent = invent;
   gui.btn_iteraction = interact;
   return p;

@@ -58,6 +58,24 @@ TEST_F(HudSector, ATapOnAWarriorSelectsItsSquadAndFillsTheSidePanel) {
   EXPECT_FLOAT_EQ(health().sliders_health[1]->value(), 321);
 }
 
+TEST_F(HudSector, TheSidePanelOpensTheSquadsInventoryAndInteractionPanels) {
+  Squade_Scripts* squad = own_squad();
+  ASSERT_TRUE(squad);
+  for (const char* button : {"btn_invent", "btn_iteraction"}) {
+    SCOPED_TRACE(button);
+    gui().select_squad(*squad);
+    settle();
+    ASSERT_TRUE(s.h.tap_widget(std::string("GameUI/SidePanel/PanelSquade/pnss_mysq/") + button));
+    EXPECT_FALSE(gui().Show) << "the side panel closes for it";
+    platform::GameObject* owner = panel_kit::back_key_owner(s.h.scene());
+    ASSERT_TRUE(owner);
+    EXPECT_NE(owner, &gui().gameObject()) << "a panel of its own is open";
+    press_key(platform::Key::Escape);
+    s.h.step_seconds(0.5);
+    EXPECT_EQ(panel_kit::back_key_owner(s.h.scene()), &gui().gameObject()) << "and the back key closed it";
+  }
+}
+
 TEST_F(HudSector, AnotherSquadRefillsAtOnceWhileALocalSlidesTheContentsOver) {
   Squade_Scripts* mine = own_squad();
   Squade_Scripts* theirs = other_squad(false) ? other_squad(false) : other_squad(true);
