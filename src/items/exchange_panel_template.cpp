@@ -107,7 +107,7 @@ GameObject* make_exchange_panel(Scene& scene, GameObject* parent) {
   Image* cover = ui::make_image(root, "panel_warrior_operation", "", panel_kit::kShade);
   GameObject* op = &cover->gameObject();
   ui::rect(op)->stretch();
-  Image* op_box_img = ui::make_image(op, "Box", "ui/message_box");
+  Image* op_box_img = ui::make_image(op, "Box", "ui/panel");
   op_box_img->type = Image::Type::Sliced;
   GameObject* op_box = &op_box_img->gameObject();
   ui::rect(op_box)->anchor_at({0.5f, 0.5f}, {0, 0}, {380, 200});

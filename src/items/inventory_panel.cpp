@@ -524,21 +524,25 @@ void Inventory_WarAdded_Scripts::first_shown() {
     if (btn_buy) btn_buy->gameObject().SetActive(on);
     if (blockImg) blockImg->SetActive(!on);
   };
+  const SquadeGroup_Class* rank = group && IdRank >= 0 && IdRank < static_cast<int>(group->ArrayWarrior.size())
+                                      ? &group->ArrayWarrior[static_cast<size_t>(IdRank)]
+                                      : nullptr;
+  const bool has_icon = rank && loader && loader->IdPackIcon >= 0 && loader->IdPackIcon < static_cast<int>(rank->ArrayIcon.size());
+  if (Iconka && has_icon) Iconka->sprite = rank->ArrayIcon[static_cast<size_t>(loader->IdPackIcon)];
   if (!group || group->LevelGroup < NeedgpLvl) {
     if (t_label_name) t_label_name->text = caps(engine(), MainScript::event_text(240));
+    // The locked rank's face is shown dimmed behind its lock.
+    if (Iconka) Iconka->color = has_icon ? platform::Color{1, 1, 1, 0.3f} : platform::Color{1, 1, 1, 0};
     show_buy(false);
     return;
   }
-  const SquadeGroup_Class* rank =
-      IdRank >= 0 && IdRank < static_cast<int>(group->ArrayWarrior.size()) ? &group->ArrayWarrior[static_cast<size_t>(IdRank)] : nullptr;
   Price = (rank ? rank->PriceWarrior : 0) + IdRank * 1000 + 3500;
   if (t_btn_buy_text) t_btn_buy_text->color = group->money < Price ? platform::Color::rgb(0xFF5A4E) : platform::Color::rgb(0xE8E4D8);
   platform::Random& rnd = engine().random();
   const int f = rnd.Range(1, 44);
   const int s = rnd.Range(1, 144);
   RandomName = loader ? loader->GetNameWarrior(f, s) : std::string();
-  if (Iconka && rank && loader && loader->IdPackIcon >= 0 && loader->IdPackIcon < static_cast<int>(rank->ArrayIcon.size()))
-    Iconka->sprite = rank->ArrayIcon[static_cast<size_t>(loader->IdPackIcon)];
+  if (Iconka) Iconka->color = has_icon ? platform::Color{1, 1, 1, 1} : platform::Color{1, 1, 1, 0};
   if (t_label_name) t_label_name->text = RandomName;
   if (t_btn_buy_text) t_btn_buy_text->text = std::to_string(Price) + " RUB";
   show_buy(true);

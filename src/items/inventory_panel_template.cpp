@@ -58,7 +58,9 @@ Image* icon_in(GameObject* parent, const std::string& name, float inset) {
 // A bar: a slider without a handle that the player cannot move.
 Slider* bar(GameObject* parent, const std::string& name, Vec2 at, float width, float max, Color fill) {
   Slider* s = ui::make_slider(parent, name, 0, max, 0);
-  ui::rect(&s->gameObject())->anchor_at({0, 1}, at, {width, 10});
+  ui::rect(&s->gameObject())->anchor_at({0, 1}, at, {width, 12});
+  ui::rect(s->gameObject().FindChild("Background"))->stretch();
+  ui::rect(s->gameObject().FindChild("Fill Area"))->stretch(1, 1, 1, 1);
   s->interactable = false;
   s->disabledColor = {1, 1, 1, 1};
   if (GameObject* handle = s->gameObject().FindChild("Handle Slide Area")) handle->SetActive(false);
@@ -125,7 +127,7 @@ class StatPress : public Component {
 };
 
 void make_hiring_box(Inventory_Scripts& panel, GameObject* box, Engine& engine) {
-  Image* cover = ui::make_image(box, "Panel_added_warrior", "ui/panel");
+  Image* cover = ui::make_image(box, "Panel_added_warrior", "ui/panel_plain", Color::rgb(0x1E211B));
   cover->type = Image::Type::Sliced;
   GameObject* hire = &cover->gameObject();
   ui::rect(hire)->stretch(8, 8, 8, 8);
@@ -178,7 +180,7 @@ void make_hiring_box(Inventory_Scripts& panel, GameObject* box, Engine& engine) 
 }
 
 void make_rename_box(Inventory_Scripts& panel, GameObject* box, Engine& engine) {
-  Image* cover = ui::make_image(box, "Panel_editName", "ui/message_box");
+  Image* cover = ui::make_image(box, "Panel_editName", "ui/panel");
   cover->type = Image::Type::Sliced;
   GameObject* edit = &cover->gameObject();
   ui::rect(edit)->anchor_at({0.5f, 0.5f}, {0, 0}, {360, 190});

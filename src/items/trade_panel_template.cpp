@@ -96,7 +96,7 @@ void make_deal_box(Tradeanel_Scripts& panel, GameObject* root, Engine& engine) {
   Image* cover = ui::make_image(root, "PanelSellBuy", "", panel_kit::kShade);
   GameObject* deal = &cover->gameObject();
   ui::rect(deal)->stretch();
-  Image* box_img = ui::make_image(deal, "Box", "ui/message_box");
+  Image* box_img = ui::make_image(deal, "Box", "ui/panel");
   box_img->type = Image::Type::Sliced;
   GameObject* box = &box_img->gameObject();
   ui::rect(box)->anchor_at({0.5f, 0.5f}, {0, 0}, kDealSize);
