@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ads/ads_script.h"
 #include "items/trade_panel.h"
 #include "items/trader.h"
 #include "items_fixture.h"
@@ -192,6 +193,26 @@ TEST_F(Trade, ItemsAboveTheGroupLevelAreDimmedWithTheLevelNoticeOrHidden) {
   p->Press_Close(false);
   p = open();
   EXPECT_TRUE(p->hide_closed) << "kept for the sector visit";
+}
+
+TEST_F(Trade, TheAdvertisementButtonComesWhenOneHasLoadedAndPays10000) {
+  s.h.step_seconds(2.5);  // the stand-in network starts and loads on real time
+  ASSERT_TRUE(Ads_Script::Instance && Ads_Script::Instance->IsInitial);
+  Tradeanel_Scripts* p = open();
+  EXPECT_TRUE(p->check_ads);
+  EXPECT_FALSE(p->btn_watchad_5k->gameObject().activeSelf()) << "the first look comes after 3 s";
+  s.h.step_seconds(3);
+  ASSERT_TRUE(p->btn_watchad_5k->gameObject().activeSelf());
+  EXPECT_FALSE(p->check_ads);
+  EXPECT_EQ(p->t_label_watch_ad->text, caps(ev(78)));
+  const int before = money();
+  p->press_watch_ad_5k();
+  EXPECT_FALSE(p->btn_watchad_5k->gameObject().activeSelf());
+  EXPECT_TRUE(Ads_Script::Instance->showing());
+  s.h.step_seconds(16);
+  EXPECT_EQ(money(), before + 10000);
+  EXPECT_EQ(p->t_money->text, "<color=silver>" + platform::money(before + 10000) + "</color> RUB");
+  EXPECT_EQ(s.engine().time.timeScale, 0) << "still trading";
 }
 
 TEST_F(Trade, TheSquadListKeepsItsHeightOverReloadsAndTheBackKeyClosesLast) {
