@@ -506,7 +506,6 @@ void Inventory_Item_Scripts::OnPointerClick(const platform::PointerEvent&) {
   // Real time: the game is paused while the panel is open.
   const double now = engine().time.unscaledTime;
   if (now - lastClick < interval) {
-    lastClick = -1000;
     Use();
   } else {
     lastClick = now;

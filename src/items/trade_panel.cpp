@@ -425,7 +425,6 @@ void Trade_Item_Scripts::OnPointerClick(const platform::PointerEvent&) {
   // Real time: the game is paused while the panel is open.
   const double now = engine().time.unscaledTime;
   if (now - lastClick < interval) {
-    lastClick = -1000;
     if (MainPanel) MainPanel->Press_To_buy(*this);
   } else {
     lastClick = now;
