@@ -6,6 +6,7 @@
 #include "persistence/pref_keys.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
+#include "platform/ui/rect_transform.h"
 #include "sim/main_script.h"
 #include "sim/sector_access.h"
 #include "skirmish/skirmish_common.h"
@@ -71,6 +72,16 @@ void FastGame_EndPfb_Spripts::leave(int scene_index) {
 void FastGame_EndPfb_Spripts::Prss_reloadGame() { leave(sector_scene_index(NowMapId)); }
 
 void FastGame_EndPfb_Spripts::Press_Exit() { leave(kLanguageSceneIndex); }
+
+void SkirmishGoalPanel::fit_body(const std::vector<platform::GameObject*>& lines) {
+  int shown = 0;
+  for (platform::GameObject* line : lines)
+    if (line && line->activeSelf())
+      if (auto* rt = platform::ui::rect(line))
+        rt->anchoredPosition.y = -kGoalLineTop / 2 - kGoalLineHeight * static_cast<float>(shown++);
+  if (auto* rt = body ? platform::ui::rect(body.get()) : nullptr)
+    rt->sizeDelta.y = kGoalLineTop + kGoalLineHeight * static_cast<float>(shown);
+}
 
 FastGame_EndPfb_Spripts* SkirmishGoalPanel::finish(const std::string& title, const std::string& result, float AddBaks) {
   if (ended()) return nullptr;

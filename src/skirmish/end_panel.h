@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/handle.h"
 #include "platform/object.h"
@@ -14,6 +15,9 @@
 namespace karvell {
 
 inline constexpr const char* kEndPanelTemplate = "FastGameEndPanel";
+// The lines of a goal panel's body: the first one's top, and the height of each.
+inline constexpr float kGoalLineTop = 12;
+inline constexpr float kGoalLineHeight = 18;
 
 class FastGame_EndPfb_Spripts : public platform::Component {
  public:
@@ -55,6 +59,10 @@ class SkirmishGoalPanel : public platform::Component, public SkirmishGoals {
   void local_changed_owner(int, int, int) override {}
 
   bool ended() const { return static_cast<bool>(end_panel_) || ended_; }
+  // The folding body of the panel's box. fit_body stacks the shown ones of `lines` (children of
+  // the body) from its top without gaps and sizes the body to them.
+  platform::Ref<platform::GameObject> body;
+  void fit_body(const std::vector<platform::GameObject*>& lines);
   FastGame_EndPfb_Spripts* end_panel() const { return end_panel_.get(); }
 
  protected:

@@ -53,6 +53,9 @@ void TeamfightPanel_Scripts::UpdateInfo() {
         line->gameObject().SetActive(true);
       }
     }
+  std::vector<platform::GameObject*> lines;
+  for (const auto& line : t_label_team) lines.push_back(line ? &line->gameObject() : nullptr);
+  fit_body(lines);
   checkToWinDef();
 }
 
@@ -110,8 +113,12 @@ void BestGroupItem_Scripts::UpdateInfo() {
 
 void BestGroup_Scripts::Restart() {
   if (t_title) t_title->text = skirmish::caps_text(engine(), 92);
-  for (const auto& entry : arrayGroups)
+  std::vector<platform::GameObject*> lines;
+  for (const auto& entry : arrayGroups) {
     if (entry && entry->gameObject().activeSelf()) entry->UpdateInfo();
+    lines.push_back(entry ? &entry->gameObject() : nullptr);
+  }
+  fit_body(lines);
 }
 
 void BestGroup_Scripts::Press_Showhide() {

@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "sim/main_script.h"
+#include "sim/money_counter.h"
 #include "sim/sector_access.h"
 #include "skirmish/goal_panels.h"
 #include "skirmish/skirmish_common.h"
@@ -249,6 +250,8 @@ void FG_Config_Panel::start_Game() {
   loader->IdGroup = PlayersArray.front()->GroupId;
   if (loader->IdGroup == kCustomGroup) start->load_my_group_data();
   start->GetDependence();
+  // The purse shown so far was the record's default group's.
+  if (msc->ui_money_counter) msc->ui_money_counter->update_money();
 
   AllPlayersCount = 0;
   for (const auto& row : PlayersArray) {

@@ -48,7 +48,6 @@ Dropdown* dropdown(GameObject* parent, const std::string& name, Vec2 offset, flo
     frame->type = Image::Type::Sliced;
     frame->color = Color{1, 1, 1, 1};
   }
-  d->listSprite = "ui/dropdown_list";
   d->itemHeight = 18;
   d->itemFontSize = 10;
   d->maxListHeight = 440;
@@ -249,15 +248,16 @@ GameObject* make_survival_panel(Scene& scene, GameObject* parent) {
 }
 
 GameObject* make_teamfight_panel(Scene& scene, GameObject* parent) {
-  SideBox box = side_box(scene, parent, kGoalPanelTemplates[kVariantTeamFight], 8 + 18 * kTeamCount);
+  SideBox box = side_box(scene, parent, kGoalPanelTemplates[kVariantTeamFight], kGoalLineTop + kGoalLineHeight * kTeamCount);
   auto* panel = box.root->AddComponent<TeamfightPanel_Scripts>();
+  panel->body = box.body;
   Ref<TeamfightPanel_Scripts> ref = panel;
   header_button(box.header, "hud/fight", panel->t_title)->onClick.AddListener([ref] {
     if (ref) ref->PressHideShow();
   });
   for (int t = 0; t < kTeamCount; ++t) {
-    Text* line = label(box.body, "t_label_team" + std::to_string(t), {0, 1}, {12, -6 - 18.0f * static_cast<float>(t)},
-                       {kSideWidth - 24, 18}, 10);
+    Text* line = label(box.body, "t_label_team" + std::to_string(t), {0, 1},
+                       {12, -kGoalLineTop / 2 - kGoalLineHeight * static_cast<float>(t)}, {kSideWidth - 24, kGoalLineHeight}, 10);
     // Shown once the team has a group.
     line->gameObject().SetActive(false);
     panel->t_label_team[static_cast<size_t>(t)] = line;
@@ -267,15 +267,17 @@ GameObject* make_teamfight_panel(Scene& scene, GameObject* parent) {
 
 GameObject* make_best_group_panel(Scene& scene, GameObject* parent) {
   constexpr int kEntries = 5;
-  SideBox box = side_box(scene, parent, kGoalPanelTemplates[kVariantBestGroup], 8 + 18 * kEntries);
+  SideBox box = side_box(scene, parent, kGoalPanelTemplates[kVariantBestGroup], kGoalLineTop + kGoalLineHeight * kEntries);
   auto* panel = box.root->AddComponent<BestGroup_Scripts>();
+  panel->body = box.body;
   Ref<BestGroup_Scripts> ref = panel;
   header_button(box.header, "hud/influence", panel->t_title)->onClick.AddListener([ref] {
     if (ref) ref->Press_Showhide();
   });
   for (int i = 0; i < kEntries; ++i) {
     GameObject* entry_object = ui::create(box.body, "Entry" + std::to_string(i));
-    ui::rect(entry_object)->anchor_at({0, 1}, {0, -6 - 18.0f * static_cast<float>(i)}, {kSideWidth, 18});
+    ui::rect(entry_object)->anchor_at({0, 1}, {0, -kGoalLineTop / 2 - kGoalLineHeight * static_cast<float>(i)},
+                                      {kSideWidth, kGoalLineHeight});
     auto* entry = entry_object->AddComponent<BestGroupItem_Scripts>();
     entry->t_name_groups = label(entry_object, "t_name_groups", {0, 0.5f}, {12, 0}, {kSideWidth - 80, 18}, 10);
     entry->t_percent = label(entry_object, "t_percent", {1, 0.5f}, {-12, 0}, {56, 18}, 10, kAmber, HAlign::Right, true);
