@@ -9,6 +9,7 @@
 #include "hazards/hazards.h"
 #include "items/items_setup.h"
 #include "menu/language_screen.h"
+#include "menu/menu_panels.h"
 #include "persistence/game_start.h"
 #include "persistence/save_checks.h"
 #include "platform/engine.h"
@@ -49,15 +50,8 @@ void register_scenes(platform::Engine& engine) {
   };
   register_ads(engine);
   register_game_ui(engine);
+  register_menu(engine);
 
-  // Until the main menu is part of the game, the language screen goes on to a new campaign with
-  // the default choices (group 0 in its start sector, medium, by day).
-  if (!LoadScripts::without_menu)
-    LoadScripts::without_menu = [](platform::Engine& e) {
-      const SectorStart start = prepare_new_campaign(e, NewCampaign{});
-      if (start.ok()) open_loading_screen(e, start.scene);
-      else platform::log::warn("development start: " + start.error);
-    };
   // The ads service lives for the whole run; whichever scene the run starts in makes it.
   engine.register_scene(kLanguageSceneIndex, "LanguageScene", [](platform::Engine& e) {
     ensure_ads_service(e.scene());

@@ -26,9 +26,7 @@ void LoadScripts::SetLang(int lang) {
 }
 
 void LoadScripts::LoadScene() {
-  if (engine().LoadScene(std::string(kMainMenuScene))) return;
-  if (without_menu) without_menu(engine());
-  else platform::log::warn("language screen: there is no main menu scene");
+  if (!engine().LoadScene(std::string(kMainMenuScene))) platform::log::warn("language screen: there is no main menu scene");
 }
 
 void LoadScripts::destroyThis() { scene().Destroy(&gameObject()); }

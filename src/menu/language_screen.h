@@ -2,8 +2,6 @@
 // straight on to the main menu. Its animation drives it and it survives the load of the next scene.
 #pragma once
 
-#include <functional>
-
 #include "platform/object.h"
 #include "world/scenes.h"
 
@@ -23,10 +21,6 @@ class LoadScripts : public platform::Component {
   void LoadScene();
   // The end of the animation.
   void destroyThis();
-
-  // Where the screen goes when the game has no main menu scene (a development build of the
-  // sectors): started instead of loading "MainMenuScene".
-  inline static std::function<void(platform::Engine&)> without_menu;
 };
 
 void build_language_screen(platform::Engine& engine);
