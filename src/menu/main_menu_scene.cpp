@@ -8,7 +8,12 @@
 #include "menu/mercenaries.h"
 #include "menu/play_panel.h"
 #include "menu/settings_panel.h"
+#include "kit/world_dump.h"
+#include "persistence/pref_keys.h"
 #include "persistence/savefile_controller.h"
+#include "platform/prefs.h"
+#include "world/content_store.h"
+#include "platform/app.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/ui/widgets.h"
@@ -233,7 +238,84 @@ void build_main_menu_scene(Engine& engine) {
   anim->on_end("panel_change", "idle");
 }
 
+namespace {
+
+// What outlives a campaign: the menu's preference keys as the menu reads them.
+nlohmann::json dump_profile(Engine& engine) {
+  Prefs& prefs = engine.prefs();
+  nlohmann::json out;
+  out["credits"] = prefs.HasKey(pref::pfmn) ? nlohmann::json(prefs.GetInt(pref::pfmn)) : nlohmann::json(nullptr);
+  out["consent"] = pref::consent_given(prefs);
+  out["lang_id"] = pref::language_chosen(prefs) ? nlohmann::json(prefs.GetInt(pref::lang_id)) : nlohmann::json(nullptr);
+  out["target_frame_rate"] = pref::target_frame_rate(prefs);
+  out["app_frame_rate"] = engine.app().target_frame_rate();
+  out["iczlid"] = prefs.GetInt(pref::iczlid);
+  out["icmid"] = prefs.GetInt(pref::icmid);
+  out["skirmish_played"] = prefs.GetInt(pref::fgag);
+  out["skirmish_best"] = prefs.GetInt(pref::fgbs);
+  nlohmann::json unlocked = nlohmann::json::array();
+  for (int s = 0; s < kSectorCount; ++s)
+    if (pref::sector_unlocked(prefs, s)) unlocked.push_back(s);
+  out["unlocked_sectors"] = unlocked;
+  int slots = 4;
+  ContentStore& store = engine.service<ContentStore>();
+  if (store.ready()) slots = store.content().mercenaries.slots;
+  nlohmann::json mercs = nlohmann::json::array();
+  for (int i = 0; i < slots; ++i) {
+    const auto level = pref::mercenary_in_slot(prefs, i);
+    mercs.push_back(level ? nlohmann::json(*level) : nlohmann::json(nullptr));
+  }
+  out["mercenaries"] = mercs;
+  if (pref::custom_group_exists(prefs)) {
+    nlohmann::json ranks = nlohmann::json::array();
+    for (const auto& r : pref::read_custom_ranks(prefs)) ranks.push_back({{"ic", r.ic}, {"wpn", r.wpn}, {"arm", r.arm}});
+    out["custom_group"] = {{"name", prefs.GetString(pref::mgp_name)},
+                           {"legend", prefs.GetString(pref::mgp_namelegend)},
+                           {"icon", prefs.GetInt(pref::mgp_idicon)},
+                           {"voice", prefs.GetInt(pref::mgp_gpvoice)},
+                           {"ranks", ranks},
+                           {"relations", prefs.GetString(pref::mgp_relat)}};
+  } else {
+    out["custom_group"] = nullptr;
+  }
+  return out;
+}
+
+nlohmann::json dump_menu(Engine&) {
+  mm_main_scripts* shell = mm_main_scripts::MainMenuClass.get();
+  if (!shell) return nullptr;
+  nlohmann::json out;
+  out["entered"] = shell->block;
+  std::string shown;
+  for (const auto& p : {shell->gamepanel_company, shell->gamepanel_fastgame, shell->gamepanel_setting,
+                        shell->gamepanel_mygroup, shell->gamepanel_mercenary, shell->gamepanel_exit})
+    if (p && p->activeInHierarchy()) shown = p->name;
+  out["panel"] = shown.empty() ? nlohmann::json(nullptr) : nlohmann::json(shown);
+  out["ad_button_shown"] = shell->btn_watch_ad_500 && shell->btn_watch_ad_500->gameObject().activeSelf();
+  out["check_ads"] = shell->check_ads;
+  out["interstitial_done"] = shell->block_default;
+  if (auto* play = shell->PanelPlay ? shell->PanelPlay->GetComponent<mm_playpanel_scripts>() : nullptr) {
+    out["campaign"] = {{"local_to_play", play->local_to_play},
+                       {"IdMyGroup", play->IdMyGroup},
+                       {"id_group_new_game", play->id_group_new_game},
+                       {"current_skill_id", play->current_skill_id},
+                       {"id_now_playtime", play->id_now_playtime},
+                       {"saves_listed", play->all_saves_paths.size()},
+                       {"index_selected_savefile", play->index_selected_savefile}};
+    out["skirmish"] = {{"id_fastlocal_play", play->id_fastlocal_play}};
+  }
+  return out;
+}
+
+}  // namespace
+
 void register_menu(Engine& engine) {
+  register_dump_section(engine, "profile", dump_profile);
+  register_dump_section(engine, "menu", dump_menu);
+  // The menu's offers follow real time.
+  engine.service<WorldDumpSections>().exclude_from_hash("menu.ad_button_shown");
+  engine.service<WorldDumpSections>().exclude_from_hash("menu.check_ads");
+  engine.service<WorldDumpSections>().exclude_from_hash("menu.interstitial_done");
   register_menu_shell_templates();
   register_group_editor_templates();
   register_campaign_end_template();

@@ -64,15 +64,9 @@ TEST_F(LanguageScreen, FirstStartAsksAndStoresTheChoice) {
   ASSERT_TRUE(h.is_shown("LoadScripts/buttons/btn_eng")) << "no language stored yet: the buttons show";
   ASSERT_TRUE(h.tap_widget("LoadScripts/buttons/btn_eng"));
   EXPECT_EQ(h.engine().prefs().GetInt(pref::lang_id), pref::kLangEnglish);
-  // Without a main menu the screen goes on to a new campaign with the default choices.
   h.step_seconds(2);
-  int start = -1;
-  for (const GroupDef& g : h.engine().service<ContentStore>().content().groups.groups)
-    if (g.IdGroup == 0) start = g.IdLocalStart;
-  EXPECT_EQ(h.engine().scene_index(), sector_scene_index(start));
+  EXPECT_EQ(h.engine().scene_name(), kMainMenuScene) << "the screen goes on to the main menu";
   EXPECT_EQ(h.find("LoadScripts"), nullptr) << "the screen removes itself at the end of its animation";
-  ASSERT_TRUE(Loader::lngc);
-  EXPECT_EQ(Loader::lngc->IdGame, pref::kGameCampaign);
 }
 
 TEST_F(LanguageScreen, AStoredLanguageSkipsTheChoice) {
@@ -81,7 +75,7 @@ TEST_F(LanguageScreen, AStoredLanguageSkipsTheChoice) {
   h.step_seconds(0.7);
   EXPECT_FALSE(h.is_shown("LoadScripts/buttons/btn_eng"));
   h.step_seconds(2);
-  EXPECT_NE(h.engine().scene_index(), kLanguageSceneIndex);
+  EXPECT_EQ(h.engine().scene_name(), kMainMenuScene);
   EXPECT_EQ(h.engine().prefs().GetInt(pref::lang_id), pref::kLangRussian);
 }
 
