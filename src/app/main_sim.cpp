@@ -110,6 +110,19 @@ protected by an item, squads irradiated), "skirmish" (the open set-up panel's va
 claims and its last refusal; the running goal: survival's wave, countdown, live mutants and wave
 values, the operation's items found and needed, the team fight's standings, the best group's
 shares; the end panel's title, result, payout and counter; the credits and skirmish records).
+In every scene: "ads" (the ads service: started, blocked, each placement's ready flag, the
+advertisement card on the screen) and "profile" (what outlives a campaign: credits, consent,
+language, frame-rate limit, icon packs, skirmish record and unlocked sectors, mercenary slots,
+the custom group). In the main menu
+("MainMenuScene", --scene 19, or --scene 0 to come through the language screen): "menu"
+(whether the start screen was tapped, the panel shown, the credit offer, the play panel's
+choices and save list).
+
+The main menu is driven by presses: "press" taps a widget by the path "texts" prints (as a
+finger would: a widget under a message box or outside its scroll view is not reached),
+"swipe" scrolls a list, "open menu PANEL" opens a panel as its side-bar button does. A whole
+first start, from the language choice to continuing a campaign, is in
+tests/menu/first_start.script:  karvell-sim --scene 0 --script tests/menu/first_start.script
 
 Commands run in order after the scene has started and before --seconds: --script first, then
 --exec. Each refuses bad arguments with one line on standard error and changes nothing then.

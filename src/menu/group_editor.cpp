@@ -28,6 +28,7 @@ constexpr int kMenuLineWeapon = 158;
 constexpr int kMenuLineArmour = 159;
 constexpr int kMenuLineListen = 161;
 constexpr int kMenuLineEmblem = 163;
+constexpr int kMenuLineVoiceNames = 165;  // the voice sets' names, "&" between them
 constexpr int kRelationGroups = 10;  // groups 0..9: every group but the custom one
 
 constexpr float kWarriorRowStep = 46;
@@ -166,6 +167,16 @@ void mm_profile_my_groups_scripts::init() {
   set(t_weapon, kMenuLineWeapon);
   set(t_armore, kMenuLineArmour);
   set(t_emblem, kMenuLineEmblem);
+  // The voice sets by their names in the player's language (the content names them by key).
+  const auto names = split_list(s.menu_text(kMenuLineVoiceNames));
+  for (size_t v = 0; v < voice_names.size() && v < names.size(); ++v)
+    if (!names[v].empty()) voice_names[v] = names[v];
+  if (dpdn_voice_groups) {
+    for (size_t v = 0; v < voice_names.size() && v < dpdn_voice_groups->options.size(); ++v)
+      dpdn_voice_groups->options[v].text = s.upper(voice_names[v]);
+    dpdn_voice_groups->RefreshShownValue();
+  }
+  change_voice();
   auto placeholder = [&s](const Ref<InputField>& f, int n) {
     if (f && f->placeholder)
       if (auto* t = f->placeholder->GetComponent<Text>()) t->text = s.menu_upper(n);
@@ -538,7 +549,7 @@ mm_profile_my_groups_scripts* build_group_editor(GameObject* content, mm_main_sc
     ed->array_t_label_relat_group.push_back(t);
   }
   ed->RelativeArray.assign(kRelationGroups, 0);
-  button(group, "btn_delete", {0, 0}, {12, 10}, {140, 28}, ed->t_delete, [self] {
+  button(group, "btn_delete", {0, 0}, {12, 10}, {200, 28}, ed->t_delete, [self] {
     if (self) self->Press_Delete_Ask();
   }, false);
   button(group, "btn_save", {1, 0}, {-12, 10}, {160, 28}, ed->t_save, [self] {
@@ -566,8 +577,10 @@ mm_profile_my_groups_scripts* build_group_editor(GameObject* content, mm_main_sc
     if (self) self->armour_touched = true;
   });
   ed->dpdn_armore = ad;
-  for (Dropdown* d : {wd, ad})
-    if (d->captionImage) ui::rect(&d->captionImage->gameObject())->anchor_at({0, 0.5f}, {6, 0}, {60, 32});
+  for (Dropdown* d : {wd, ad}) {
+    if (d->captionImage) ui::rect(&d->captionImage->gameObject())->anchor_at({0, 0.5f}, {6, 0}, {64, 34});
+    if (d->captionText) ui::rect(&d->captionText->gameObject())->stretch(78, 0, 20, 0);
+  }
   button(eb, "btn_save_equip", {0.5f, 0}, {0, 12}, {160, 28}, ed->t_save_equip, [self] {
     if (self) self->Press_Save_Equip();
   });

@@ -39,7 +39,7 @@ constexpr int kMenuLineUnreadable = 164;
 
 constexpr int kWinInfluence = 15000;  // the campaign's goal, the slider's end
 constexpr Color kDayTint = Color::rgb(0xFFB060);
-constexpr Color kNightTint = Color::rgb(0x7FA8FF);
+constexpr Color kNightTint = Color::rgb(0xB8CCFF);
 
 SavefileController_scr& store_of(Component& c) { return ensure_savefile_controller(c.scene()); }
 
