@@ -12,6 +12,7 @@ namespace karvell::cli {
 class Args {
  public:
   Args(int argc, char** argv) : args_(argv + 1, argv + argc) {}
+  explicit Args(std::vector<std::string> args) : args_(std::move(args)) {}
 
   bool flag(std::string_view name) {
     for (size_t i = 0; i < args_.size(); ++i)

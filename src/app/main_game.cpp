@@ -1,23 +1,23 @@
 // karvell: the game in a desktop window.
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 
 #include "app/cli.h"
-#include "app/dev/demo_scene.h"
-#include "app/dev/dev_options.h"
-#include "app/dev/hazards_demo.h"
-#include "app/dev/loot_demo.h"
-#include "app/dev/messages_demo.h"
-#include "app/dev/travel_panel_start.h"
+#include "app/session.h"
 #include "console/console.h"
-#include "game/game.h"
+#include "kit/world_dump.h"
+#include "persistence/pref_keys.h"
 #include "platform/engine.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "platform/prefs.h"
+#include "platform/replay.h"
 #include "platform/sdl/window.h"
 #include "platform/timings.h"
-#include "app/dev/crowd.h"
 
 namespace {
 
@@ -48,6 +48,11 @@ constexpr const char* kHelp = R"(usage: karvell [options]
                           scene has started, before the window shows it (a way to a panel for
                           a look or a screenshot)
   --script FILE           the same from a file, one or more commands a line
+  --record FILE           record the session (seed, start options, the saves and settings it
+                          starts from, every frame's input and time step) into FILE; at the end
+                          the game prints its state hash, which `karvell-sim replay FILE`
+                          reproduces headless. F9 writes the replay so far beside FILE. The
+                          setting "dev_record" = 1 records every session into <data>/replays/
   --help                  this text
 
 Development: start a sector without the main menu (the record prepared as the menu would):
@@ -55,8 +60,20 @@ Development: start a sector without the main menu (the record prepared as the me
 
 constexpr const char* kHelpControls = R"(
 Controls: mouse or touch; F11 fullscreen, F12 screenshot, Escape back; F3 shows the frame time
-(median of the last 30 frames and its parts).
+(median of the last 30 frames and its parts); F9 while recording: write the replay so far.
 )";
+
+// The state hash, printed so that a replay can be checked against it, and the replay file.
+void write_replay(platform::Engine& engine, platform::SessionRecorder& recorder, const std::filesystem::path& file) {
+  const std::string hash = karvell::state_hash(engine);
+  std::printf("karvell: state hash %s after %zu frames\n", hash.c_str(), recorder.replay().frames.size());
+  std::fflush(stdout);
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  if (auto written = recorder.write(file, hash); !written) std::fprintf(stderr, "karvell: replay not written: %s\n", written.error.c_str());
+  else if (!recorder.complete()) std::printf("karvell: replay %s (the first %zu frames only)\n", file.c_str(), recorder.replay().frames.size());
+  else std::printf("karvell: replay %s\n", file.c_str());
+}
 
 }  // namespace
 
@@ -69,27 +86,21 @@ int main(int argc, char** argv) {
     std::fputs(kHelpControls, stdout);
     return 0;
   }
-  const auto sector_options = karvell::cli::read_sector_options(args);
-  if (!sector_options.error.empty()) {
-    std::fprintf(stderr, "karvell: %s (see --help)\n", sector_options.error.c_str());
+  const std::vector<std::string> command_line(argv + 1, argv + argc);
+  const karvell::cli::SessionOptions session = karvell::cli::read_session_options(args);
+  if (!session.sector.error.empty()) {
+    std::fprintf(stderr, "karvell: %s (see --help)\n", session.sector.error.c_str());
     return 2;
   }
   platform::sdl::WindowOptions window;
-  const int scene = args.number<int>("--scene", 0);
   const auto seed = args.value("--seed");
   if (auto shot = args.value("--screenshot")) window.screenshot_path = *shot;
   window.screenshot_after = args.number<double>("--screenshot-after", 2.0);
   window.timings = args.flag("--timings");
   window.main_started = main_started;
-  const bool loot_demo = args.flag("--loot-demo");
-  const bool hazards_demo = args.flag("--hazards-demo");
-  const bool messages_demo = args.flag("--messages-demo");
-  const int travel_panel = args.number<int>("--travel-panel", -1);
   const auto exec = args.value("--exec");
   const auto script = args.value("--script");
-  karvell::CrowdOptions crowd;
-  crowd.warriors = args.number<int>("--crowd", 0);
-  crowd.mutants = args.number<int>("--crowd-mutants", 0);
+  const auto record = args.value("--record");
   uint64_t seed_value = 0;
   if (seed) {
     try {
@@ -103,47 +114,65 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "karvell: %s (see --help)\n", err.c_str());
     return 2;
   }
+  std::string script_text;
+  if (script) {
+    std::ifstream in(*script, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "karvell: --script: cannot read %s\n", script->c_str());
+      return 2;
+    }
+    script_text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
 
   platform::EngineOptions options;
   options.headless = false;
   options.seed = seed ? seed_value : static_cast<uint64_t>(std::time(nullptr));
   platform::Engine engine(options);
-  karvell::register_scenes(engine);
-  karvell::register_demo_scene(engine);
-  // Before the demos, which may open a panel that pauses the game.
-  if (crowd.warriors > 0 || crowd.mutants > 0) karvell::schedule_crowd(engine, crowd);
-  if (loot_demo) karvell::schedule_loot_demo(engine);
-  if (hazards_demo) karvell::schedule_hazards_demo(engine);
-  if (messages_demo) karvell::schedule_messages_demo(engine);
-  if (travel_panel >= 0) karvell::schedule_travel_panel(engine, travel_panel);
-  int scene_to_load = scene;
-  if (sector_options.kind != karvell::cli::SectorOptions::Kind::None) {
-    const auto start = karvell::cli::prepare_sector_start(engine, sector_options);
-    if (!start.ok()) {
-      std::fprintf(stderr, "karvell: %s\n", start.error.c_str());
-      return 2;
-    }
-    scene_to_load = start.scene;
+
+  // A recording starts before anything of the session runs: it keeps the files it starts from.
+  std::filesystem::path replay_file;
+  if (record) replay_file = *record;
+  else if (engine.prefs().GetInt(karvell::pref::dev_record) == 1)
+    replay_file = engine.files().data_dir() / "replays" / ("session-" + std::to_string(options.seed) + ".kvr");
+  platform::SessionRecorder* recorder = nullptr;
+  if (!replay_file.empty()) {
+    recorder = &engine.service<platform::SessionRecorder>();
+    recorder->start(options.seed, karvell::cli::session_args(command_line));
   }
-  if (!engine.LoadSceneNow(scene_to_load)) {
-    std::fprintf(stderr, "karvell: no scene %d\n", scene_to_load);
+
+  if (const std::string refused = karvell::cli::begin_session(engine, session); !refused.empty()) {
+    std::fprintf(stderr, "karvell: %s\n", refused.c_str());
     return 2;
   }
   if (exec || script) {
     engine.step(0);
     karvell::Console console(engine);
     bool ok = true;
+    // What the commands do is theirs to repeat: a replay runs them at the same point instead of
+    // playing the frames they step.
+    if (recorder) recorder->set_paused(true);
     if (script) {
-      std::ifstream in(*script, std::ios::binary);
-      if (!in) {
-        std::fprintf(stderr, "karvell: --script: cannot read %s\n", script->c_str());
-        return 2;
-      }
-      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      ok = console.run_script(text, std::cout, std::cerr) && ok;
+      if (recorder) recorder->note_command(true, script_text);
+      ok = console.run_script(script_text, std::cout, std::cerr) && ok;
     }
-    if (exec) ok = console.run_line(*exec, std::cout, std::cerr) && ok;
+    if (exec) {
+      if (recorder) recorder->note_command(false, *exec);
+      ok = console.run_line(*exec, std::cout, std::cerr) && ok;
+    }
+    if (recorder) recorder->set_paused(false);
     if (!ok) std::fprintf(stderr, "karvell: a command failed (see above)\n");
   }
-  return platform::sdl::run_window(engine, window);
+  if (recorder) {
+    // F9 writes the replay of the session so far, with the state it has reached.
+    engine.add_hook(platform::Phase::LateFrame, [&engine, recorder, &replay_file] {
+      if (!engine.input().key_pressed(platform::Key::F9)) return;
+      std::filesystem::path file = replay_file;
+      file.replace_filename(file.stem().string() + "-frame" + std::to_string(recorder->replay().frames.size()) +
+                            file.extension().string());
+      write_replay(engine, *recorder, file);
+    });
+  }
+  const int status = platform::sdl::run_window(engine, window);
+  if (recorder) write_replay(engine, *recorder, replay_file);
+  return status;
 }

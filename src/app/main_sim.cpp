@@ -6,8 +6,10 @@
 #include <iostream>
 #include <iterator>
 #include <random>
+#include <sstream>
 
 #include "app/cli.h"
+#include "app/session.h"
 #include "autoplay/autoplay.h"
 #include "app/dev/demo_scene.h"
 #include "app/dev/dev_options.h"
@@ -19,6 +21,7 @@
 #include "persistence/pref_keys.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
+#include "platform/replay.h"
 #include "travel/travel.h"
 #include "units/creater.h"
 #include "world/content.h"
@@ -30,6 +33,7 @@ constexpr const char* kHelp = R"(usage: karvell-sim [options]
        karvell-sim check-content [--content DIR]
        karvell-sim autoplay [--seed N] [--hours H] [--group G] [--sector S] [--difficulty D]
                             [--night] [--speed X] [--dt D] [--data-dir DIR] [--out FILE]
+       karvell-sim replay FILE [--out FILE] [--without-input]
 
 Runs the game headless and writes a JSON dump of the world.
 
@@ -47,6 +51,14 @@ exit once a sector holds nothing more to take. The dump goes to --out (else stan
 then one line of JSON with the summary: game hours, sectors visited and completed, squads lost
 and trained, items used, journeys, the sector it ended in, the player's level, money, locals and
 global influence. Without --data-dir it plays in a temporary folder.
+
+replay runs a session that the game window recorded (karvell --record FILE) headless: the same
+seed and start, the saves and settings it started from (in a temporary folder), every frame's
+input, time step and window size, the console commands where they ran and the text widths the
+window's fonts measured. It prints "state hash H" and, when the file carries the hash the
+recorded session printed, whether they are equal; the exit status is 0 when they are, 1 when
+they differ or the file cannot be read. --out writes the final dump. --without-input plays the
+same frames with no input: a different hash shows what the session's input changed.
 
 options:
   --exec "CMD; CMD"  run console commands once the scene has started (see "Commands" below);
@@ -220,6 +232,81 @@ int autoplay(karvell::cli::Args& args) {
   return 0;
 }
 
+int replay(karvell::cli::Args& args) {
+  const auto file = args.command();
+  const auto out_path = args.value("--out");
+  const bool without_input = args.flag("--without-input");
+  if (auto err = args.error(); !file || !err.empty()) {
+    std::fprintf(stderr, "karvell-sim: replay: %s (see --help)\n", file ? err.c_str() : "which replay file?");
+    return 2;
+  }
+  TempData temp;
+  platform::EngineOptions options;
+  options.headless = true;
+  options.data_dir = temp_data_dir(temp);
+  ::setenv("KARVELL_DATA_DIR", options.data_dir.c_str(), 1);
+  platform::Replay recorded;
+  {
+    platform::Engine reader(options);
+    auto bytes = reader.files().read_bytes(*file, 1ull << 30);
+    if (!bytes) {
+      std::fprintf(stderr, "karvell-sim: replay: %s\n", bytes.error.c_str());
+      return 1;
+    }
+    auto decoded = platform::decode_replay(*bytes);
+    if (!decoded) {
+      std::fprintf(stderr, "karvell-sim: replay: %s: %s\n", file->c_str(), decoded.error.c_str());
+      return 1;
+    }
+    recorded = std::move(*decoded);
+  }
+  if (without_input)
+    for (auto& f : recorded.frames) f.events.clear();
+  options.seed = recorded.seed;
+  platform::Engine engine(options);
+  if (auto prepared = platform::prepare_replay(engine, recorded); !prepared) {
+    std::fprintf(stderr, "karvell-sim: replay: %s\n", prepared.error.c_str());
+    return 1;
+  }
+  karvell::cli::Args start_args(recorded.args);
+  const karvell::cli::SessionOptions session = karvell::cli::read_session_options(start_args);
+  if (!session.sector.error.empty() || !start_args.error().empty()) {
+    std::fprintf(stderr, "karvell-sim: replay: the recorded start options do not read: %s%s\n",
+                 session.sector.error.c_str(), start_args.error().c_str());
+    return 1;
+  }
+  if (const std::string refused = karvell::cli::begin_session(engine, session); !refused.empty()) {
+    std::fprintf(stderr, "karvell-sim: replay: %s\n", refused.c_str());
+    return 1;
+  }
+  auto& recorder_commands = recorded.commands;
+  size_t next_command = 0;
+  std::optional<karvell::Console> console;  // one for the session, as the window has
+  auto run_commands = [&](size_t before_frame) {
+    while (next_command < recorder_commands.size() && recorder_commands[next_command].before_frame <= before_frame) {
+      const platform::ReplayCommand& c = recorder_commands[next_command++];
+      if (!console) console.emplace(engine);
+      std::ostringstream ignored;
+      if (c.script) console->run_script(c.text, ignored, ignored);
+      else console->run_line(c.text, ignored, ignored);
+    }
+  };
+  for (size_t i = 0; i < recorded.frames.size(); ++i) {
+    run_commands(i);
+    platform::play_frame(engine, recorded, i);
+  }
+  run_commands(recorded.frames.size());
+  const std::string hash = karvell::state_hash(engine);
+  if (out_path && !write_out(out_path, karvell::dump_text(karvell::dump_world(engine)))) return 1;
+  std::printf("state hash %s after %zu frames\n", hash.c_str(), recorded.frames.size());
+  if (const size_t misses = platform::replay_measure_misses(engine))
+    std::printf("%zu text measurements were not in the recording: the run left the recorded path\n", misses);
+  if (recorded.final_hash.empty()) return 0;
+  const bool same = hash == recorded.final_hash;
+  std::printf("recorded state hash %s: %s\n", recorded.final_hash.c_str(), same ? "the same" : "DIFFERENT");
+  return same ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -238,6 +325,7 @@ int main(int argc, char** argv) {
   if (auto command = args.command()) {
     if (*command == "check-content") return check_content(args);
     if (*command == "autoplay") return autoplay(args);
+    if (*command == "replay") return replay(args);
     std::fprintf(stderr, "karvell-sim: unknown command '%s' (see --help)\n", command->c_str());
     return 2;
   }

@@ -19,6 +19,9 @@ inline constexpr std::string_view IdGame = "IdGame";
 inline constexpr int kGameCampaign = 1;
 inline constexpr int kGameSkirmish = 2;
 
+// int, development: 1 records every session of the game window into <data>/replays/.
+inline constexpr std::string_view dev_record = "dev_record";
+
 // int: interface language; absent also means no language has been chosen yet.
 inline constexpr std::string_view lang_id = "lang_id";
 inline constexpr int kLangRussian = 0;

@@ -26,6 +26,8 @@ class Notices : public Service {
   // The notices posted since the last call, oldest first.
   std::vector<Notice> take();
   bool empty() const { return pending_.empty(); }
+  // Whether a problem of the machine was posted this run.
+  bool told(Notice notice) const { return told_.count(notice) > 0; }
 
  private:
   std::vector<Notice> pending_;

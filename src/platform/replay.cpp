@@ -8,11 +8,13 @@
 
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/notices.h"
 #include "platform/ui/ui.h"
 
 // File layout (little-endian): magic "\x89KVR\r\n\x1a\n", u32 revision, u64 payload length,
 // the payload, CRC-32 of everything before it. In the payload: u64 seed; the start options
-// (u32 count, strings); the preferences (u8 present, string); the saves (u32 count; name, i64
+// (u32 count, strings); i64 the frame before which no sound device was found (-1 none); the console commands (u32 count; u64 frame, u8
+// script, string); the preferences (u8 present, string); the saves (u32 count; name, i64
 // time, bytes); the measurers (u32 count; u64 first frame, u32 widths of (text, u32 size
 // bits, u8 bold, f32 width), u32 line heights of (u32 size bits, f32 height)); the frames
 // (u32 count; f32 dt, u8 flags: 1 window size follows as two i32, 2 events follow as u32
@@ -207,6 +209,13 @@ std::vector<uint8_t> encode_replay(const Replay& r) {
   o.u64(r.seed);
   o.u32(static_cast<uint32_t>(r.args.size()));
   for (const auto& a : r.args) o.str(a);
+  o.u64(static_cast<uint64_t>(r.no_sound_frame));
+  o.u32(static_cast<uint32_t>(r.commands.size()));
+  for (const auto& c : r.commands) {
+    o.u64(c.before_frame);
+    o.u8(c.script ? 1 : 0);
+    o.str(c.text);
+  }
   o.u8(r.prefs ? 1 : 0);
   if (r.prefs) o.str(*r.prefs);
   o.u32(static_cast<uint32_t>(r.saves.size()));
@@ -270,6 +279,14 @@ IoResult<Replay> decode_replay(std::span<const uint8_t> bytes) {
   Replay r;
   r.seed = in.u64();
   for (uint32_t n = in.count(4); n-- > 0 && in.ok;) r.args.push_back(in.str());
+  r.no_sound_frame = static_cast<int64_t>(in.u64());
+  for (uint32_t n = in.count(13); n-- > 0 && in.ok;) {
+    ReplayCommand c;
+    c.before_frame = in.u64();
+    c.script = in.u8() != 0;
+    c.text = in.str();
+    r.commands.push_back(std::move(c));
+  }
   if (in.u8()) r.prefs = in.str();
   for (uint32_t n = in.count(16); n-- > 0 && in.ok;) {
     ReplayFile f;
@@ -323,6 +340,7 @@ IoResult<Replay> decode_replay(std::span<const uint8_t> bytes) {
 struct SessionRecorder::Recording {
   Replay replay;
   bool on = false;
+  bool paused = false;
   bool complete = true;
 };
 
@@ -374,12 +392,15 @@ void SessionRecorder::start(uint64_t seed, std::vector<std::string> args) {
   r_->complete = true;
   Engine& engine = engine_;
   engine_.input().set_frame_observer([r = r_, &engine](const std::vector<InputEvent>& events) {
-    if (!r->on) return;
+    if (!r->on || r->paused) return;
     if (r->replay.frames.size() >= kMaxFrames) {
       if (r->complete) log::warn("replay: the session is too long to record further; its replay ends here");
       r->complete = false;
       return;
     }
+    // A window without a sound device told the player so; a replay tells it at the same point.
+    if (r->replay.no_sound_frame < 0 && engine.service<Notices>().told(Notice::NoSound))
+      r->replay.no_sound_frame = static_cast<int64_t>(r->replay.frames.size());
     r->replay.frames.push_back({engine.time.unscaledDeltaTime, engine.screen_width, engine.screen_height, events});
   });
   engine_.ui().set_measurer_wrap([r = r_](std::unique_ptr<TextMeasurer> inner) -> std::unique_ptr<TextMeasurer> {
@@ -388,6 +409,12 @@ void SessionRecorder::start(uint64_t seed, std::vector<std::string> args) {
     r->replay.measurers.push_back(std::move(answers));
     return std::make_unique<Measurer>(r, r->replay.measurers.size() - 1, std::move(inner));
   });
+}
+
+void SessionRecorder::set_paused(bool paused) { r_->paused = paused; }
+
+void SessionRecorder::note_command(bool script, std::string text) {
+  if (r_->on) r_->replay.commands.push_back({r_->replay.frames.size(), script, std::move(text)});
 }
 
 IoStatus SessionRecorder::write(const fs::path& file, std::string_view final_hash) {
@@ -425,6 +452,7 @@ void play_frame(Engine& engine, const Replay& replay, size_t index) {
   auto& state = engine.service<Playback>().state;
   while (state->generation + 1 < replay.measurers.size() && replay.measurers[state->generation + 1].first_frame <= index)
     ++state->generation;
+  if (replay.no_sound_frame == static_cast<int64_t>(index)) engine.service<Notices>().post(Notice::NoSound);
   engine.screen_width = f.screen_width;
   engine.screen_height = f.screen_height;
   Input& input = engine.input();

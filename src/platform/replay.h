@@ -40,10 +40,20 @@ struct MeasurerAnswers {
   std::map<uint32_t, float> line_heights;                           // size bits
 };
 
+// Commands of the development console that ran between frames: before frame `before_frame`.
+struct ReplayCommand {
+  uint64_t before_frame = 0;
+  bool script = false;  // a script of lines, else one line of ";"-separated commands
+  std::string text;
+};
+
 struct Replay {
   static constexpr uint32_t kVersion = 1;
   uint64_t seed = 1;
   std::vector<std::string> args;       // the session's start options
+  // The frame before which the session found it had no sound device (and told the player); -1 none.
+  int64_t no_sound_frame = -1;
+  std::vector<ReplayCommand> commands;
   std::optional<std::string> prefs;    // prefs.json at the start, when there was one
   std::vector<ReplayFile> saves;       // the save folder at the start
   std::vector<MeasurerAnswers> measurers;
@@ -75,6 +85,10 @@ class SessionRecorder : public Service {
   const Replay& replay() const;
   // Writes what was recorded so far, with the state hash the session printed.
   IoStatus write(const std::filesystem::path& file, std::string_view final_hash);
+  // Console commands are not input: the session notes them where they ran, and the frames they
+  // step themselves are not recorded (a replay runs the commands again).
+  void note_command(bool script, std::string text);
+  void set_paused(bool paused);
 
  private:
   struct Recording;

@@ -19,6 +19,8 @@ Replay sample() {
   Replay r;
   r.seed = 0xFEEDFACECAFEull;
   r.args = {"--sector", "3", "--load", "quicksave 1"};
+  r.no_sound_frame = 2;
+  r.commands = {{1, false, "speed 2; step 1"}, {3, true, "money 0 100\nwar 2\n"}};
   r.prefs = std::string("{\"format\": 1, \"values\": {}}\n");
   r.saves = {{"quicksave 1.kvf", 1798014845123456789, std::string("\x89KVF\0\x01", 6)}, {"notes.txt", -5, ""}};
   MeasurerAnswers approx;
@@ -73,6 +75,11 @@ TEST(SessionReplay, FileRoundTripsEveryPart) {
   ASSERT_TRUE(back) << back.error;
   EXPECT_EQ(back->seed, r.seed);
   EXPECT_EQ(back->args, r.args);
+  EXPECT_EQ(back->no_sound_frame, 2);
+  ASSERT_EQ(back->commands.size(), 2u);
+  EXPECT_EQ(back->commands[1].before_frame, 3u);
+  EXPECT_TRUE(back->commands[1].script);
+  EXPECT_EQ(back->commands[0].text, "speed 2; step 1");
   EXPECT_EQ(back->prefs, r.prefs);
   ASSERT_EQ(back->saves.size(), 2u);
   EXPECT_EQ(back->saves[0].bytes, r.saves[0].bytes);

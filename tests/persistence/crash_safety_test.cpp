@@ -7,6 +7,7 @@
 // written, and the folder, once listed, holds no temporary files.
 #include <signal.h>
 #include <sys/mman.h>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include "persistence/save_format.h"
 #include "persistence/savefile_controller.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "harness/harness.h"
 #include "world/groups.h"
 
@@ -31,8 +33,10 @@ namespace {
 
 constexpr int kSlots = 3;
 constexpr int kKills = 300;
-// A child that is never killed stops by itself after this many saves.
-constexpr int kSavesPerChild = 40;
+// The child saves on past the save the parent means to strike (so a late kill still falls in a
+// save) but never more than this many ahead; a child whose parent is gone stops by itself.
+constexpr int kSavesAhead = 20;
+constexpr auto kOrphanAfter = std::chrono::seconds(10);
 
 std::string slot_name(int slot) { return "quicksave " + std::to_string(slot + 1); }
 
@@ -77,6 +81,7 @@ saveclass record_for(int k) {
 
 // Shared between the parent and its child.
 struct Shared {
+  std::atomic<int> allowed{-1};       // the child may begin saves up to this number
   std::atomic<int> saving{-1};        // the save number being written, -1 between saves
   std::atomic<int> last_done{-1};     // the last save number written whole
   std::atomic<int64_t> save_ns{0};    // how long the last whole save took
@@ -88,8 +93,11 @@ static_assert(std::atomic<int>::is_always_lock_free && std::atomic<int64_t>::is_
   options.data_dir = data;
   platform::Engine engine(options);
   SavefileController_scr& store = ensure_savefile_controller(engine.scene());
-  for (int k = first; k < first + kSavesPerChild; ++k) {
+  for (int k = first;; ++k) {
     store.savedata = record_for(k);
+    const auto waiting = std::chrono::steady_clock::now();
+    while (shared.allowed.load() < k)
+      if (sched_yield(), std::chrono::steady_clock::now() - waiting > kOrphanAfter) _exit(4);
     const auto start = std::chrono::steady_clock::now();
     shared.saving.store(k);
     const bool saved = static_cast<bool>(store.savegame(slot_name(k % kSlots)));
@@ -99,12 +107,16 @@ static_assert(std::atomic<int>::is_always_lock_free && std::atomic<int64_t>::is_
     shared.last_done.store(k);
     shared.saving.store(-1);
   }
-  _exit(0);
 }
 
 }  // namespace
 
 TEST(CrashSafety, ASaveKilledMidWriteLeavesTheOldOrTheNewRecord) {
+  // Every listing removes the temporary file the last kill left, and says so: 300 lines of it.
+  platform::log::set_sink([](std::string_view) {});
+  struct Restore {
+    ~Restore() { platform::log::set_sink(nullptr); }
+  } restore;
   karvell::testing::Harness h;
   SavefileController_scr& store = ensure_savefile_controller(h.scene());
   auto* shared = static_cast<Shared*>(mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
@@ -118,14 +130,15 @@ TEST(CrashSafety, ASaveKilledMidWriteLeavesTheOldOrTheNewRecord) {
   int64_t usual_ns = 2'000'000;
 
   for (int round = 0; round < kKills; ++round) {
+    // Let it finish 0..2 saves, then strike a random moment of the next one.
+    const int target = next + static_cast<int>(rnd() % 3);
     shared->saving.store(-1);
     shared->last_done.store(next - 1);
+    shared->allowed.store(target + kSavesAhead);
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) child(*shared, h.data_dir(), next);
 
-    // Let it finish 0..2 saves, then strike a random moment of the next one.
-    const int target = next + static_cast<int>(rnd() % 3);
     while (shared->saving.load() != target && shared->last_done.load() < target) std::this_thread::yield();
     std::uniform_int_distribution<int64_t> delay(0, usual_ns * 3 / 2);
     const auto until = std::chrono::steady_clock::now() + std::chrono::nanoseconds(delay(rnd));

@@ -18,6 +18,7 @@ Key key_of(SDL_Keycode sym) {
     case SDLK_AC_BACK: return Key::Back;
     case SDLK_F11: return Key::F11;
     case SDLK_F12: return Key::F12;
+    case SDLK_F9: return Key::F9;
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return Key::Enter;
     case SDLK_BACKSPACE: return Key::Backspace;
