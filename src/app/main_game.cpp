@@ -9,6 +9,7 @@
 #include "app/cli.h"
 #include "app/session.h"
 #include "console/console.h"
+#include "console/window_console.h"
 #include "kit/world_dump.h"
 #include "persistence/pref_keys.h"
 #include "platform/engine.h"
@@ -60,7 +61,8 @@ Development: start a sector without the main menu (the record prepared as the me
 
 constexpr const char* kHelpControls = R"(
 Controls: mouse or touch; F11 fullscreen, F12 screenshot, Escape back; F3 shows the frame time
-(median of the last 30 frames and its parts); F9 while recording: write the replay so far.
+(median of the last 30 frames and its parts); F9 while recording: write the replay so far;
+F2 opens the developer console (the commands of karvell-sim --exec; not in release builds).
 )";
 
 // The state hash, printed so that a replay can be checked against it, and the replay file.
@@ -144,6 +146,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "karvell: %s\n", refused.c_str());
     return 2;
   }
+#ifdef KARVELL_DEV_TOOLS
+  karvell::attach_window_console(engine);
+#endif
   if (exec || script) {
     engine.step(0);
     karvell::Console console(engine);

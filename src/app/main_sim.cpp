@@ -16,6 +16,7 @@
 #include "app/dev/hazards_demo.h"
 #include "app/dev/loot_demo.h"
 #include "console/console.h"
+#include "console/window_console.h"
 #include "game/game.h"
 #include "kit/world_dump.h"
 #include "persistence/pref_keys.h"
@@ -279,6 +280,10 @@ int replay(karvell::cli::Args& args) {
     std::fprintf(stderr, "karvell-sim: replay: %s\n", refused.c_str());
     return 1;
   }
+#ifdef KARVELL_DEV_TOOLS
+  // The window of this build had its developer console; what is typed into it replays too.
+  karvell::attach_window_console(engine);
+#endif
   auto& recorder_commands = recorded.commands;
   size_t next_command = 0;
   std::optional<karvell::Console> console;  // one for the session, as the window has

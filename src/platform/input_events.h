@@ -20,7 +20,7 @@ struct Wheel { float dy = 0; Vec2 pos; };        // positive: away from the user
 // key too: it pans the map while held, and nothing else needs its position.
 enum class Key {
   Escape, Back, F11, F12, Enter, Backspace, Delete, Left, Right, Home, End, Tab,
-  Up, Down, Space, P, W, A, S, D, Digit1, Digit2, F5, MouseMiddle, F9,
+  Up, Down, Space, P, W, A, S, D, Digit1, Digit2, F5, MouseMiddle, F9, F2,
   Other
 };
 struct KeyDown { Key key = Key::Other; int32_t sym = 0; };

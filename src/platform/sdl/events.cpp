@@ -32,6 +32,7 @@ Key key_of(SDL_Keycode sym) {
     case SDLK_DOWN: return Key::Down;
     case SDLK_SPACE: return Key::Space;
     case SDLK_F5: return Key::F5;
+    case SDLK_F2: return Key::F2;
     case SDLK_p: return Key::P;
     case SDLK_w: return Key::W;
     case SDLK_a: return Key::A;
