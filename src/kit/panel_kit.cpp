@@ -61,6 +61,20 @@ Animator* add_open_animation(GameObject* root) {
   return anim;
 }
 
+namespace {
+
+// A button that cannot be pressed says so with a dimmed label too, not only a dimmed frame.
+class LabelFollowsButton : public Component {
+ public:
+  Ref<Button> button;
+  Ref<Text> label;
+  void Update() override {
+    if (button && label) label->color.a = button->IsInteractable() ? 1.0f : 0.45f;
+  }
+};
+
+}  // namespace
+
 Button* labelled_button(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size,
                         Ref<Text>& label, bool bold) {
   Button* b = ui::make_button(parent, name, "", "ui/button");
@@ -68,6 +82,9 @@ Button* labelled_button(GameObject* parent, const std::string& name, Vec2 anchor
   label = b->gameObject().FindChild("Text")->GetComponent<Text>();
   label->color = kText;
   label->bold = bold;
+  auto* follow = label->gameObject().AddComponent<LabelFollowsButton>();
+  follow->button = b;
+  follow->label = label.get();
   return b;
 }
 
