@@ -71,7 +71,9 @@ void Harness::drag_map(platform::Vec2 from, platform::Vec2 to, int steps) {
 bool Harness::tap_widget(std::string_view path) {
   platform::GameObject* w = find(path);
   if (!w || !w->activeInHierarchy()) return false;
-  step_frames(1);  // layout of anything created since the last frame
+  step_frames(1);
+  // Frames without input run no layout pass: lists built since then have not placed their rows.
+  engine_->ui().layout();
   auto rect = engine_->ui().screen_rect(w);
   if (!rect) return false;
   tap_screen(rect->center());
