@@ -19,6 +19,7 @@
 #include "ui/camera_scroll.h"
 #include "ui/hud_common.h"
 #include "ui/hud_layout.h"
+#include "ui/hud_panels.h"
 #include "ui/hud_texts.h"
 #include "units/creater.h"
 #include "units/monster.h"
@@ -265,12 +266,29 @@ void GameUI_Scripts::press_quicksave() {
   MainScript* msc = Loader::msc.get();
   if (!msc || sim::game_mode() != pref::kGameCampaign || msc->HourToBlow > 500 || msc->old_quickmessage) return;
   const int slot = pref::advance_quicksave_index(engine().prefs());
+  // A failed save is told by the notice line; it is no quicksave.
   if (auto saved = ensure_savefile_controller(scene()).savegame(pref::quicksave_name(slot)); !saved) {
     platform::log::warn("quicksave: " + saved.error);
-    msc->show_panel_message(hud::event(9), hud::event(hud_text::kSaveFailed));
     return;
   }
   msc->show_quickmessage("Quicksave " + std::to_string(slot));
+}
+
+void GameUI_Scripts::Press_pauseset() {
+  hud::click();
+  hud::pause(engine());
+  open_pause_panel(engine());
+}
+
+void GameUI_Scripts::press_open_upgrade_panel() {
+  hud::click();
+  open_upgrade_panel(engine(), nullptr);
+  Press_Close_Panel();
+}
+
+void GameUI_Scripts::Press_Pda_Open() {
+  hud::click();
+  open_pda(engine(), PdaTab::Squads);
 }
 
 void GameUI_Scripts::Press_Open_Invent() {
@@ -350,6 +368,7 @@ void GameUI_Scripts::Update() {
 
 void GameUI_Scripts::on_back() {
   if (Show) Press_Close_Panel();
+  else if (Loader::msc) Press_pauseset();
 }
 
 void GameUI_Scripts::keys() {

@@ -71,6 +71,9 @@ class GameUI_Scripts : public platform::Component, public GameInterface {
   // Buttons.
   void Timechange(int speed);
   void press_quicksave();
+  void Press_pauseset();
+  void press_open_upgrade_panel();
+  void Press_Pda_Open();
   void Press_Open_Invent();
   void Press_Open_Iteraction();
   void Press_Open_Creater();
@@ -100,7 +103,7 @@ class GameUI_Scripts : public platform::Component, public GameInterface {
 
   // Space / P: holds the game (speed 0) or lets it go on at the chosen speed.
   void toggle_hold();
-  // The back key while no panel is open: closes the side panel.
+  // The back key while no panel is open: closes the side panel, else opens the pause menu.
   void on_back();
   bool held() const { return held_; }
 

@@ -12,6 +12,7 @@
 #include "ui/game_ui.h"
 #include "ui/hud_common.h"
 #include "ui/hud_layout.h"
+#include "ui/hud_panels.h"
 #include "ui/hud_texts.h"
 #include "units/creater.h"
 #include "units/squade.h"
@@ -94,6 +95,7 @@ void build_top_bar(Engine& engine, GameObject* root, GameUI_Scripts& gui) {
   gui.btn_speed_1 = speed1;
   gui.btn_speed_2 = speed2;
   gui.btn_quicksave = save;
+  hud::on_click(pause, &gui, &GameUI_Scripts::Press_pauseset);
   Ref<GameUI_Scripts> ref = &gui;
   speed1->onClick.AddListener([ref] {
     if (ref) ref->Timechange(1);
@@ -136,18 +138,21 @@ void build_bottom_bar(Engine& engine, GameObject* root, GameUI_Scripts& gui) {
   GameObject* bottom = &bar->gameObject();
 
   Text* hint = ui::make_text(bottom, "t_hint", "", 8);
-  ui::rect(&hint->gameObject())->stretch(8, 2, 330, 2);
+  ui::rect(&hint->gameObject())->stretch(8, 2, 336, 2);
   hint->color = kSilver;
   hint->verticalAlignment = VAlign::Middle;
   gui.caption(hint, hud_text::kTipMapControls, false);
 
-  Ref<GameUI_Scripts> ref = &gui;
   Ref<Text> caption;
-  Button* training = bar_button(bottom, "btn_training", "hud/hire", {-6, 0}, 104, caption, tip(engine, hud_text::kTipTraining));
+  Button* pda = bar_button(bottom, "btn_pda", "hud/pda", {-6, 0}, 90, caption, tip(engine, hud_text::kTipPda));
+  gui.caption(caption.get(), 9);
+  hud::on_click(pda, &gui, &GameUI_Scripts::Press_Pda_Open);
+  Button* training = bar_button(bottom, "btn_training", "hud/hire", {-102, 0}, 112, caption, tip(engine, hud_text::kTipTraining));
   gui.caption(caption.get(), 165);
-  training->onClick.AddListener([ref] {
-    if (ref) ref->Press_Open_Creater();
-  });
+  hud::on_click(training, &gui, &GameUI_Scripts::Press_Open_Creater);
+  Button* perks = bar_button(bottom, "btn_perks", "hud/perks", {-220, 0}, 104, caption, tip(engine, hud_text::kTipPerks));
+  gui.caption(caption.get(), 260);
+  hud::on_click(perks, &gui, &GameUI_Scripts::press_open_upgrade_panel);
 }
 
 GameObject* squad_contents(Engine& engine, GameObject* side, GameUI_Scripts& gui, GameUI_SquadePanel_Scripts& health) {
@@ -490,7 +495,10 @@ nlohmann::json dump_hud(Engine& engine) {
 
 }  // namespace
 
-void register_game_ui_template() { Scene::RegisterTemplate("GameUI", make_game_ui); }
+void register_game_ui_template() {
+  Scene::RegisterTemplate("GameUI", make_game_ui);
+  register_hud_panel_templates();
+}
 
 void register_game_ui(Engine& engine) {
   register_game_ui_template();

@@ -23,10 +23,17 @@ inline constexpr int kTipHunger = 416;
 inline constexpr int kSquadLost = 417;
 inline constexpr int kAllSquadsLost = 418;
 inline constexpr int kOpenTasks = 419;
-inline constexpr int kSaveFailed = 420;
 inline constexpr int kTipProtected = 421;
 inline constexpr int kTipShelter = 422;
 inline constexpr int kTipCancelTraining = 423;
 inline constexpr int kTipMapControls = 424;
+inline constexpr int kQueueSquad = 425;
+inline constexpr int kPauseTitle = 420;
+inline constexpr int kContinue = 427;
+inline constexpr int kBack = 428;
+inline constexpr int kSaves = 429;
+inline constexpr int kNewSave = 430;
+inline constexpr int kCamera = 431;
+inline constexpr int kVolume = 432;
 
 }  // namespace karvell::hud_text
