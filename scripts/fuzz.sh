@@ -27,7 +27,7 @@ build)
   cmake --build "$dir"
   # Seeds: save files and a preference file as the game writes them, and the committed seeds.
   seeds=$dir/seeds
-  rm -rf "$seeds" && mkdir -p "$seeds/save" "$seeds/prefs"
+  rm -rf "$seeds" && mkdir -p "$seeds/save" "$seeds/prefs" "$seeds/content"
   data=$(mktemp -d)
   trap 'rm -rf "$data"' EXIT
   for start in "--group 0" "--group 3 --night" "--group 6 --difficulty 2" "--group 9 --sector 17"; do
@@ -37,13 +37,16 @@ build)
   cp "$data"/savefileskv/*.kvf "$seeds/save/"
   cp "$data/prefs.json" "$seeds/prefs/"
   cp "$here"/fuzz/seeds/prefs/* "$seeds/prefs/"
-  echo "fuzz: built in $dir; seeds: $(ls "$seeds/save" | wc -l) saves, $(ls "$seeds/prefs" | wc -l) preference files"
+  KARVELL_FUZZ_SEEDS="$seeds/content" "$dir/fuzz_content" >/dev/null 2>&1
+  echo "fuzz: built in $dir; seeds: $(ls "$seeds/save" | wc -l) saves, $(ls "$seeds/prefs" | wc -l) preference files," \
+    "$(ls "$seeds/content" | wc -l) content files"
   ;;
 run)
   target=$3 seconds=$4
   case $target in
   fuzz_save_*) seeds=$dir/seeds/save max_len=65536 ;;
   fuzz_prefs) seeds=$dir/seeds/prefs max_len=16384 ;;
+  fuzz_content) seeds=$dir/seeds/content max_len=131072 ;;
   *) echo "fuzz: no target $target" >&2; exit 2 ;;
   esac
   corpus=$dir/corpus/$target

@@ -4,6 +4,7 @@
 // Each record is read from one table of its fields (`Record<T>` below); the reader walks the
 // table and picks the conversion from the member's type. A new field is one more name in its
 // record's table, and the content check reports a missing or mistyped one through the same path.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -100,6 +101,11 @@ class Node {
       fail("must be an integer");
       return 0;
     }
+    // Read as int64 a number past it would wrap to a negative one.
+    if (value_->is_number_unsigned() && value_->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())) {
+      fail("out of the 32-bit range");
+      return 0;
+    }
     auto v = value_->get<int64_t>();
     if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
       fail("out of the 32-bit range");
@@ -114,7 +120,12 @@ class Node {
       fail("must be a number");
       return 0;
     }
-    return value_->get<float>();
+    const double v = value_->get<double>();
+    if (!(std::fabs(v) <= std::numeric_limits<float>::max())) {
+      fail("out of the float range");
+      return 0;
+    }
+    return static_cast<float>(v);
   }
 
   bool as_bool() const {

@@ -3,6 +3,8 @@
 // content are refused with the file and field named.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -132,6 +134,12 @@ TEST_F(BrokenContent, MalformedFilesFailWithFileAndField) {
          b.edit("sectors/sector_00.json", [](json& j) { j["locals"][0]["npcs"][0]["ArrayItems"][1] = json::array({"Equip", 3}); });
        },
        "sectors/sector_00.json", "locals[0].npcs[0].ArrayItems[1]"},
+      {"integer past 64 bits, which would wrap to -1",
+       [](BrokenContent& b) { b.edit("catalogue/weapons.json", [](json& j) { j[3]["Damage"] = UINT64_MAX; }); },
+       "catalogue/weapons.json", "[3].Damage"},
+      {"number past the float range",
+       [](BrokenContent& b) { b.edit("catalogue/weapons.json", [](json& j) { j[3]["Speed"] = 1e300; }); },
+       "catalogue/weapons.json", "[3].Speed"},
       {"npc id is not its position", [](BrokenContent& b) { b.edit("catalogue/npcs.json", [](json& j) { j[6]["Id"] = 7; }); },
        "catalogue/npcs.json", "[6].Id"},
       {"bad colour", [](BrokenContent& b) { b.edit("groups.json", [](json& j) { j["groups"][5]["colour"] = "red"; }); },
