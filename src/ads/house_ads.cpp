@@ -7,7 +7,6 @@
 #include "persistence/pref_keys.h"
 #include "platform/engine.h"
 #include "platform/format.h"
-#include "platform/input.h"
 #include "platform/prefs.h"
 #include "platform/ui/widgets.h"
 #include "world/content_store.h"
@@ -104,7 +103,6 @@ class HouseAdCard : public platform::Component {
       }
       refresh();
     }
-    if (engine().input().back_pressed()) close();
   }
 
   void close() {
@@ -247,6 +245,10 @@ bool HouseAdsProvider::show(AdHandle handle) {
         if (self) self->close();
       });
   card->refresh();
+  // The back key closes the card (without the reward) before it reaches anything behind it.
+  panel_kit::on_back_key(root, [self] {
+    if (self) self->close();
+  });
 
   auto* anim = root->AddComponent<platform::Animator>();
   anim->add_clip("open", 0.2f).alpha("", {{0, 0.0f}, {0.2f, 1.0f}}).scale("Box", {{0, 0.94f}, {0.2f, 1.0f}});

@@ -12,6 +12,7 @@
 #include "console/window_console.h"
 #include "kit/world_dump.h"
 #include "persistence/pref_keys.h"
+#include "platform/app.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/input.h"
@@ -146,6 +147,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "karvell: %s\n", refused.c_str());
     return 2;
   }
+  // The frame-rate limit holds from the first frame, also for a start that skips the menu.
+  engine.app().set_target_frame_rate(karvell::pref::target_frame_rate(engine.prefs()));
 #ifdef KARVELL_DEV_TOOLS
   karvell::attach_window_console(engine);
 #endif

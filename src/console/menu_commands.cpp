@@ -86,8 +86,11 @@ bool open_menu_panel(Console& c, const Args& a, std::ostream&, std::ostream& err
   }
   const std::string& which = a[0];
   // A tap on the start screen comes first, as it does for a player.
-  auto enter = [shell] {
-    if (!shell->block) shell->TouchToPlay();
+  auto enter = [shell, &c] {
+    if (shell->block) return;
+    shell->TouchToPlay();
+    // Its panel change plays out before the next panel is chosen.
+    c.engine().run_for(0.2, c.frame_step);
   };
   if (which == "campaign") {
     enter();

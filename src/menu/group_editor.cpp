@@ -185,6 +185,7 @@ void mm_profile_my_groups_scripts::init() {
   placeholder(inp_legendname, 37);
   ReloadRelative();
   show_icons();
+  load_icn_nm_group();
 }
 
 void mm_profile_my_groups_scripts::on_shown() {
