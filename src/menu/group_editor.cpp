@@ -68,6 +68,7 @@ void Panel_Select_Icons::lay_out(const std::vector<std::string>& icons, int icon
   Ref<Panel_Select_Icons> self = this;
   for (size_t j = 0; j < icons.size(); ++j) {
     Button* b = ui::make_button(content.get(), "icon_" + std::to_string(j), "", "ui/slot");
+    menu_look::keep_known_states(b);
     if (auto* img = b->gameObject().GetComponent<Image>()) img->type = Image::Type::Sliced;
     ui::rect(&b->gameObject())->anchor_at({0, 1}, {posx, posy}, tile);
     Image* pic = ui::make_image(&b->gameObject(), "Icon", icons[j]);

@@ -1,6 +1,8 @@
 #include "menu/menu_look.h"
 
 #include "persistence/pref_keys.h"
+#include <filesystem>
+
 #include "platform/assets.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -33,6 +35,7 @@ Image* frame(GameObject* parent, const std::string& name, const std::string& spr
 Button* button(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 box, Ref<Text>& text,
                std::function<void()> click, bool bold) {
   Button* b = panel_kit::labelled_button(parent, name, anchor, offset, box, text, bold);
+  keep_known_states(b);
   Engine* engine = &parent->engine();
   b->onClick.AddListener([engine, click = std::move(click)] {
     play_click(*engine);
@@ -44,6 +47,7 @@ Button* button(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 of
 Button* picture_button(GameObject* parent, const std::string& name, const std::string& sprite, Vec2 anchor, Vec2 offset,
                        Vec2 box, std::function<void()> click, const std::string& back) {
   Button* b = ui::make_button(parent, name, "", back);
+  keep_known_states(b);
   ui::rect(&b->gameObject())->anchor_at(anchor, offset, box);
   if (auto* img = b->gameObject().GetComponent<Image>()) img->type = Image::Type::Sliced;
   Image* pic = ui::make_image(&b->gameObject(), "Icon", sprite);
@@ -56,6 +60,17 @@ Button* picture_button(GameObject* parent, const std::string& name, const std::s
     if (click) click();
   });
   return b;
+}
+
+void keep_known_states(Button* b) {
+  if (!b) return;
+  const auto& dir = b->engine().assets().asset_dir();
+  auto known = [&dir](const std::string& name) {
+    std::error_code ec;
+    return !name.empty() && (std::filesystem::exists(dir / (name + ".png"), ec) || std::filesystem::exists(dir / (name + ".jpg"), ec));
+  };
+  for (std::string* sprite : {&b->highlightedSprite, &b->pressedSprite, &b->disabledSprite})
+    if (!known(*sprite)) sprite->clear();
 }
 
 void play_click(Engine& engine) {
@@ -87,7 +102,9 @@ void set_selected(Button* b, bool selected) {
   if (!b) return;
   // The chosen one of a row of choices: it cannot be pressed again and stands out in amber.
   b->interactable = !selected;
-  if (auto* img = b->gameObject().GetComponent<Image>()) img->sprite = selected ? "ui/button_highlight" : "ui/button";
+  b->disabledSprite = selected ? "ui/button_highlight" : "ui/button_disabled";
+  b->disabledColor = selected ? Color{1, 1, 1, 1} : Color{0.85f, 0.85f, 0.85f, 0.7f};
+  keep_known_states(b);
   if (GameObject* label = b->gameObject().FindChild("Text"))
     if (auto* t = label->GetComponent<Text>()) t->color = selected ? kAmber : kText;
 }

@@ -45,6 +45,10 @@ platform::Button* picture_button(platform::GameObject* parent, const std::string
                                  platform::Vec2 anchor, platform::Vec2 offset, platform::Vec2 box,
                                  std::function<void()> click, const std::string& back = "ui/button");
 
+// Drops the state pictures ("<picture>_highlight", "_pressed", "_disabled") that the asset folder
+// does not have, so such a button keeps its own picture, tinted, in those states.
+void keep_known_states(platform::Button* b);
+
 // The click sound of the menu (and of the panels the sector scenes borrow from it).
 void play_click(platform::Engine& engine);
 // Shown and interactable at once.

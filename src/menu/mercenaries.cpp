@@ -176,6 +176,7 @@ mm_profilePanel_scripts* build_mercenary_panel(GameObject* content, mm_main_scri
   p->t_mymerc_title->bold = true;
   for (int i = 0; i < slots; ++i) {
     Button* b = ui::make_button(mine, "slot_" + std::to_string(i), "", "ui/slot");
+    menu_look::keep_known_states(b);
     if (auto* img = b->gameObject().GetComponent<Image>()) img->type = Image::Type::Sliced;
     ui::rect(&b->gameObject())->anchor_at({0, 1}, {14 + 138.0f * static_cast<float>(i), -42}, {128, 150});
     auto* item = b->gameObject().AddComponent<mm_profilePanel_merc_item_scripts>();

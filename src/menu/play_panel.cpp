@@ -613,6 +613,7 @@ void build_campaign_side(GameObject* side, mm_playpanel_scripts& p) {
   for (size_t i = 0; i < group_count; ++i) {
     const int id = static_cast<int>(i);
     Button* card = ui::make_button(content, "btn_group_" + std::to_string(i), "", "ui/button");
+    menu_look::keep_known_states(card);
     if (auto* img = card->gameObject().GetComponent<Image>()) img->type = Image::Type::Sliced;
     ui::rect(&card->gameObject())->sizeDelta = {94, 100};
     card->onClick.AddListener([self, id, &engine] {
@@ -648,6 +649,8 @@ void build_campaign_side(GameObject* side, mm_playpanel_scripts& p) {
   for (const auto& t : {p.t_easy, p.t_medium, p.t_hard}) t->fontSize = 9;
   p.t_skill_desc = label(diff, "t_skill_desc", "", 8, kText, {0, 1}, {8, -46}, {200, 48}, HAlign::Left, VAlign::Top);
   Button* daynight = ui::make_button(diff, "btn_daynight", "", "ui/newgame_day");
+  // Day and night are two pictures of their own: the button swaps none in.
+  daynight->highlightedSprite = daynight->pressedSprite = daynight->disabledSprite = "";
   ui::rect(&daynight->gameObject())->anchor_at({0, 1}, {8, -96}, {200, 56});
   p.ic_daynight = daynight->gameObject().GetComponent<Image>();
   p.ic_daynight->color = kDayTint;
@@ -717,6 +720,7 @@ void build_campaign_side(GameObject* side, mm_playpanel_scripts& p) {
   for (const auto& [id, px] : layout.markers) {
     if (id < 0 || id >= kSectorCount) continue;
     Button* m = ui::make_button(&map->gameObject(), "marker_" + std::to_string(id), "", "markers/local");
+    menu_look::keep_known_states(m);
     Vec2 at{px.x / layout.width * map_w, map_h - px.y / layout.height * map_h};
     ui::rect(&m->gameObject())->anchor_at({0, 0}, {at.x - 14, at.y - 14}, {28, 28});
     if (auto* img = m->gameObject().GetComponent<Image>()) img->color = kAmber;
@@ -793,6 +797,7 @@ void build_skirmish_side(GameObject* side, mm_playpanel_scripts& p, mm_main_scri
   for (size_t i = 0; i < defs.size(); ++i) {
     const SkirmishTileDef& d = defs[i];
     Button* b = ui::make_button(content, "tile_" + std::to_string(d.idlocal), "", "ui/slot");
+    menu_look::keep_known_states(b);
     if (auto* img = b->gameObject().GetComponent<Image>()) img->type = Image::Type::Sliced;
     const int col = static_cast<int>(i) % kColumns, row_i = static_cast<int>(i) / kColumns;
     ui::rect(&b->gameObject())->anchor_at({0, 1}, {kGap + col * (kTile.x + kGap), -(kGap + row_i * (kTile.y + kGap))}, kTile);
