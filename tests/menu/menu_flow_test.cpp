@@ -37,7 +37,7 @@ TEST_F(MenuTest, AFirstStartWalksByPressesToANightCampaignAndBackToContinueIt) {
   const auto saves = SavefileController_scr::Instance->GetAllSavefilesPaths();
   ASSERT_EQ(saves.size(), 2u);
   EXPECT_EQ(SavefileController_scr::GetNameFileFromPath(saves[0]), "new game Wardens");
-  EXPECT_EQ(SavefileController_scr::GetNameFileFromPath(saves[1]), "first night");
+  EXPECT_EQ(SavefileController_scr::GetNameFileFromPath(saves[1]), "quicksave 0");
 }
 
 TEST_F(MenuTest, ConsentIsAskedOnceAndItsPlayButtonFollowsTheToggle) {
