@@ -20,6 +20,9 @@
 #include "platform/replay.h"
 #include "platform/sdl/window.h"
 #include "platform/timings.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web_api.h"
+#endif
 
 namespace {
 
@@ -180,6 +183,9 @@ int main(int argc, char** argv) {
       write_replay(engine, *recorder, file);
     });
   }
+#ifdef __EMSCRIPTEN__
+  karvell::web::expose(engine);
+#endif
   const int status = platform::sdl::run_window(engine, window);
   if (recorder) write_replay(engine, *recorder, replay_file);
   return status;

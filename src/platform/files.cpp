@@ -17,6 +17,9 @@
 
 #include "platform/format.h"
 #include "platform/log.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/storage.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -57,7 +60,22 @@ pid_t temp_writer(std::string_view name) {
 bool process_running(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
 std::chrono::system_clock::time_point to_system(fs::file_time_type t) {
+#ifdef _LIBCPP_VERSION
+  // libc++ (the web build's) has no file_clock::to_sys yet; its file clock counts from the Unix
+  // epoch, as the system clock does.
+  return std::chrono::system_clock::time_point(
+      std::chrono::duration_cast<std::chrono::system_clock::duration>(t.time_since_epoch()));
+#else
   return std::chrono::time_point_cast<std::chrono::system_clock::duration>(std::chrono::file_clock::to_sys(t));
+#endif
+}
+
+// The web build keeps the data folder in memory and copies it to the browser's storage on
+// request: every completed change asks for a copy, so that it survives a reload.
+void changed_on_disk() {
+#ifdef __EMSCRIPTEN__
+  web::persist_data_folder();
+#endif
 }
 
 bool write_fully(int fd, std::string_view data) {
@@ -329,6 +347,7 @@ IoStatus Files::write_atomic(const fs::path& file, std::string_view data) {
     ::fsync(dir_fd);
     ::close(dir_fd);
   }
+  changed_on_disk();
   return {};
 }
 
@@ -337,6 +356,7 @@ IoStatus Files::remove_file(const fs::path& file) {
   std::error_code ec;
   if (!fs::is_regular_file(target, ec)) return IoStatus::failure(describe(target, "cannot delete", "no such file"));
   if (!fs::remove(target, ec) || ec) return IoStatus::failure(describe(target, "cannot delete", ec ? ec.message() : "no such file"));
+  changed_on_disk();
   return {};
 }
 

@@ -1,15 +1,6 @@
 #include "platform/format.h"
 
-#include <unicode/datefmt.h>
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
-#include <memory>
-
 namespace platform {
-namespace {
-
-icu::Locale locale_of(std::string_view lang) { return icu::Locale(std::string(lang).c_str()); }
 
 std::string plain_spaces(std::string text) {
   static const std::string_view kNarrowNoBreak = "\xE2\x80\xAF";  // U+202F
@@ -31,16 +22,6 @@ std::string plain_spaces(std::string text) {
   return out;
 }
 
-}  // namespace
-
-std::string upper(std::string_view text, std::string_view lang) {
-  auto s = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-  s.toUpper(locale_of(lang));
-  std::string out;
-  s.toUTF8String(out);
-  return out;
-}
-
 std::string money(int64_t amount) {
   // Through the unsigned magnitude, so the most negative amount has a magnitude too.
   uint64_t magnitude = amount < 0 ? uint64_t{0} - static_cast<uint64_t>(amount) : static_cast<uint64_t>(amount);
@@ -53,20 +34,6 @@ std::string money(int64_t amount) {
     out += digits[i];
   }
   return out;
-}
-
-std::string date_time(std::chrono::system_clock::time_point when, std::string_view lang, TimeLength time_length) {
-  // ICU's medium time is the common "long time": seconds but no zone name.
-  auto time_style = time_length == TimeLength::Long ? icu::DateFormat::kMedium : icu::DateFormat::kShort;
-  std::unique_ptr<icu::DateFormat> format(
-      icu::DateFormat::createDateTimeInstance(icu::DateFormat::kShort, time_style, locale_of(lang)));
-  if (!format) return {};
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count();
-  icu::UnicodeString text;
-  format->format(static_cast<UDate>(ms), text);
-  std::string out;
-  text.toUTF8String(out);
-  return plain_spaces(std::move(out));
 }
 
 size_t utf8_sequence_length(std::string_view text) {

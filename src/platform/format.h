@@ -1,5 +1,7 @@
-// Culture-aware text formatting (ICU) and small UTF-8 helpers.
-// Languages are the interface's two: "ru" and "en"; any other code falls back to ICU's root rules.
+// Culture-aware text formatting and small UTF-8 helpers. The culture rules come from ICU on the
+// desktop (format_icu.cpp) and from the browser's own ICU (toLocaleUpperCase, Intl) on the web
+// (web/format_web.cpp): the web build would otherwise carry ICU's data, many megabytes.
+// Languages are the interface's two: "ru" and "en"; any other code falls back to the root rules.
 #pragma once
 
 #include <chrono>
@@ -26,6 +28,9 @@ enum class TimeLength { Short, Long };
 // font has.
 std::string date_time(std::chrono::system_clock::time_point when, std::string_view lang,
                       TimeLength time_length = TimeLength::Short);
+
+// U+202F (narrow no-break space) and U+00A0 (no-break space) as plain spaces.
+std::string plain_spaces(std::string text);
 
 // Number of code points; each invalid byte counts as one.
 size_t utf8_length(std::string_view text);

@@ -7,6 +7,10 @@
 #include <ctime>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/app.h"
 #include "platform/assets.h"
 #include "platform/engine.h"
@@ -229,6 +233,173 @@ void take_screenshot(std::filesystem::path file) {
   if (g_running) g_screenshots.push_back(std::move(file));
 }
 
+namespace {
+
+// What a running window holds from frame to frame: the drawing, the input translation, the
+// timings and the size memory over the window and renderer that run_window made.
+class WindowRun {
+ public:
+  WindowRun(Engine& engine, const WindowOptions& options, SDL_Window* window, SDL_Renderer* renderer,
+            WindowSizeMemory& size)
+      : engine_(engine), options_(options), window_(window), renderer_(renderer), size_(size),
+        drawer_(renderer, engine.assets()), input_(engine.input()), app_(engine.app()),
+        timings_(options.timings, options.main_started) {
+    Ui& ui = engine.ui();
+    ui.set_text_measurer(std::make_unique<FontMeasurer>(drawer_.fonts()));
+    ui.set_sprite_size_provider([this](const std::string& name) {
+      const Texture& t = drawer_.textures().get(name);
+      return t.placeholder ? Vec2{} : Vec2{static_cast<float>(t.width), static_cast<float>(t.height)};
+    });
+    events_.set_geometry_from(window);
+    // SDL starts with text input on; it follows the focused field from here.
+    SDL_StopTextInput();
+
+    // The scene main() loaded before the window opened counts as the first load.
+    timings_.scene_loaded(engine, 0);
+    loads_seen_ = engine.scene_loads();
+
+    g_running = true;
+    g_screenshots.clear();
+    shot_at_ = engine.time.unscaledTime + options.screenshot_after;
+    last_ = seconds_now();
+    deadline_ = last_;
+  }
+
+  ~WindowRun() {
+    timings_.report();
+    g_running = false;
+    // Both refer to the renderer's fonts and textures, which go now.
+    engine_.ui().set_text_measurer(nullptr);
+    engine_.ui().set_sprite_size_provider(nullptr);
+  }
+
+  // One frame: input, the engine's step, drawing. False once the game is to end.
+  bool frame() {
+    bool running = true;
+    const double frame_start = timing::now();
+    if (frames_to_fit_frame_ > 0) frames_to_fit_frame_ = fit_frame_to_display(window_) ? 0 : frames_to_fit_frame_ - 1;
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+      if (ev.type == SDL_WINDOWEVENT) {
+        events_.set_geometry_from(window_);
+        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          size_.window_resized(ev.window.data1, ev.window.data2, is_fullscreen(window_));
+      }
+      const bool repeat = (ev.type == SDL_KEYDOWN) && ev.key.repeat;
+      translated_.clear();
+      events_.translate(ev, translated_);
+      for (InputEvent& e : translated_) {
+        if (std::holds_alternative<QuitRequested>(e)) running = false;
+        if (const auto* k = std::get_if<KeyDown>(&e); k && !repeat) {
+          if (k->key == Key::F11) {
+            const bool leaving = is_fullscreen(window_);
+            SDL_SetWindowFullscreen(window_, leaving ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            // Back in a window, SDL may keep the display's size as the window's (the window
+            // manager never reports the old size back): the remembered size is set again.
+            if (leaving) SDL_SetWindowSize(window_, size_.width(), size_.height());
+          } else if (k->key == Key::F12) {
+            g_screenshots.push_back(next_screenshot_file(engine_));
+          } else if (k->sym == SDLK_F3) {
+            show_frame_time_ = !show_frame_time_;
+          }
+        }
+        input_.push(std::move(e));
+      }
+    }
+    if (input_.text_input_wanted() != (SDL_IsTextInputActive() == SDL_TRUE)) {
+      if (input_.text_input_wanted()) SDL_StartTextInput();
+      else SDL_StopTextInput();
+    }
+
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) {
+      engine_.screen_width = w;
+      engine_.screen_height = h;
+    }
+    fps_ = std::max(1, app_.target_frame_rate());
+    const double now = seconds_now();
+    const double dt = std::min(now - last_, static_cast<double>(engine_.time.maximumDeltaTime));
+    last_ = now;
+    engine_.step(static_cast<float>(dt > 0 ? dt : 1.0 / fps_));
+    if (app_.quit_requested()) running = false;
+    if (engine_.scene_loads() != loads_seen_) {
+      loads_seen_ = engine_.scene_loads();
+      timings_.scene_loaded(engine_, drawer_.textures().load_seconds());
+    }
+    timing::FrameParts parts;
+    const double stepped = timing::now();
+    parts.step = stepped - frame_start;
+
+    DrawList list = build_draw_list(engine_);
+    if (show_frame_time_)
+      add_overlay(list, timings_.overlay_text(stepped), static_cast<float>(engine_.screen_height) / 720.0f);
+    const double built = timing::now();
+    parts.build = built - stepped;
+    drawer_.draw(list);
+    const double drawn = timing::now();
+    parts.draw = drawn - built;
+    if (!options_.screenshot_path.empty() && engine_.time.unscaledTime >= shot_at_) {
+      if (!drawer_.save_screenshot(options_.screenshot_path)) status_ = 1;
+      running = false;
+    }
+    for (const auto& file : g_screenshots)
+      if (drawer_.save_screenshot(file)) log::info("screenshot: " + file.string());
+    g_screenshots.clear();
+    SDL_RenderPresent(renderer_);
+    const double presented = timing::now();
+    parts.present = presented - drawn;
+    timings_.frame_done(parts, presented, drawer_.textures().load_seconds());
+    return running;
+  }
+
+  // Sleeps to the next frame's start; after a stall starts afresh rather than rush to catch up.
+  void wait_for_next_frame() {
+    const double period = 1.0 / fps_;
+    deadline_ += period;
+    const double after = seconds_now();
+    if (deadline_ < after - period) deadline_ = after;
+    else if (deadline_ > after) SDL_Delay(static_cast<Uint32>((deadline_ - after) * 1000.0));
+  }
+
+  int status() const { return status_; }
+  int target_frame_rate() const { return app_.target_frame_rate(); }
+
+ private:
+  Engine& engine_;
+  const WindowOptions& options_;
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  WindowSizeMemory& size_;
+  Renderer drawer_;
+  Input& input_;
+  App& app_;
+  EventTranslator events_;
+  TimingReport timings_;
+  bool show_frame_time_ = false;
+  uint64_t loads_seen_ = 0;
+  std::vector<InputEvent> translated_;
+  double shot_at_ = 0, last_ = 0, deadline_ = 0;
+  int fps_ = 1;
+  int status_ = 0;
+  // Without a window manager there is no frame to wait for; give up after a second.
+  int frames_to_fit_frame_ = 60;
+};
+
+#ifdef __EMSCRIPTEN__
+void browser_frame(void* arg) {
+  auto& run = *static_cast<WindowRun*>(arg);
+  // The display's refresh paces the frames; a target of 30 a second takes every second one.
+  static int interval = 1;
+  if (const int wanted = run.target_frame_rate() <= 30 ? 2 : 1; wanted != interval) {
+    interval = wanted;
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, interval);
+  }
+  if (!run.frame()) emscripten_cancel_main_loop();
+}
+#endif
+
+}  // namespace
+
 int run_window(Engine& engine, const WindowOptions& options) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     log::warn(std::string("no window: ") + SDL_GetError());
@@ -250,131 +421,28 @@ int run_window(Engine& engine, const WindowOptions& options) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return 1;
   }
+#ifndef __EMSCRIPTEN__
+  // In the browser the page sizes the canvas, and a phone held upright is narrower than this.
   SDL_SetWindowMinimumSize(window, WindowSizeMemory::kMinWidth, WindowSizeMemory::kMinHeight);
+#endif
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer, &info);
   log::info(std::string("renderer: ") + (info.name ? info.name : "?") + ", audio: " + std::string(engine.audio().backend_name()));
 
+#ifdef __EMSCRIPTEN__
+  // The browser calls the frames from its own frame callback and this call never returns. The
+  // run lives on the heap, because the browser's callbacks reuse this call's stack.
+  auto* run = new WindowRun(engine, options, window, renderer, *new WindowSizeMemory(size));
+  emscripten_set_main_loop_arg(browser_frame, run, 0, 1);
+  return 0;
+#else
   int status = 0;
   {
-    Renderer drawer(renderer, engine.assets());
-    Ui& ui = engine.ui();
-    ui.set_text_measurer(std::make_unique<FontMeasurer>(drawer.fonts()));
-    ui.set_sprite_size_provider([&drawer](const std::string& name) {
-      const Texture& t = drawer.textures().get(name);
-      return t.placeholder ? Vec2{} : Vec2{static_cast<float>(t.width), static_cast<float>(t.height)};
-    });
-    Input& input = engine.input();
-    App& app = engine.app();
-    EventTranslator events;
-    events.set_geometry_from(window);
-    // SDL starts with text input on; it follows the focused field from here.
-    SDL_StopTextInput();
-
-    TimingReport timings(options.timings, options.main_started);
-    bool show_frame_time = false;
-    // The scene main() loaded before the window opened counts as the first load.
-    timings.scene_loaded(engine, 0);
-    uint64_t loads_seen = engine.scene_loads();
-
-    g_running = true;
-    g_screenshots.clear();
-    const double shot_at = engine.time.unscaledTime + options.screenshot_after;
-    bool running = true;
-    double last = seconds_now();
-    double deadline = last;
-    std::vector<InputEvent> translated;
-    // Without a window manager there is no frame to wait for; give up after a second.
-    int frames_to_fit_frame = 60;
-    while (running) {
-      const double frame_start = timing::now();
-      if (frames_to_fit_frame > 0) frames_to_fit_frame = fit_frame_to_display(window) ? 0 : frames_to_fit_frame - 1;
-      SDL_Event ev;
-      while (SDL_PollEvent(&ev)) {
-        if (ev.type == SDL_WINDOWEVENT) {
-          events.set_geometry_from(window);
-          if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-            size.window_resized(ev.window.data1, ev.window.data2, is_fullscreen(window));
-        }
-        const bool repeat = (ev.type == SDL_KEYDOWN) && ev.key.repeat;
-        translated.clear();
-        events.translate(ev, translated);
-        for (InputEvent& e : translated) {
-          if (std::holds_alternative<QuitRequested>(e)) running = false;
-          if (const auto* k = std::get_if<KeyDown>(&e); k && !repeat) {
-            if (k->key == Key::F11) {
-              const bool leaving = is_fullscreen(window);
-              SDL_SetWindowFullscreen(window, leaving ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-              // Back in a window, SDL may keep the display's size as the window's (the window
-              // manager never reports the old size back): the remembered size is set again.
-              if (leaving) SDL_SetWindowSize(window, size.width(), size.height());
-            } else if (k->key == Key::F12) {
-              g_screenshots.push_back(next_screenshot_file(engine));
-            } else if (k->sym == SDLK_F3) {
-              show_frame_time = !show_frame_time;
-            }
-          }
-          input.push(std::move(e));
-        }
-      }
-      if (input.text_input_wanted() != (SDL_IsTextInputActive() == SDL_TRUE)) {
-        if (input.text_input_wanted()) SDL_StartTextInput();
-        else SDL_StopTextInput();
-      }
-
-      int w = 0, h = 0;
-      if (SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && w > 0 && h > 0) {
-        engine.screen_width = w;
-        engine.screen_height = h;
-      }
-      const int fps = std::max(1, app.target_frame_rate());
-      const double now = seconds_now();
-      const double dt = std::min(now - last, static_cast<double>(engine.time.maximumDeltaTime));
-      last = now;
-      engine.step(static_cast<float>(dt > 0 ? dt : 1.0 / fps));
-      if (app.quit_requested()) running = false;
-      if (engine.scene_loads() != loads_seen) {
-        loads_seen = engine.scene_loads();
-        timings.scene_loaded(engine, drawer.textures().load_seconds());
-      }
-      timing::FrameParts parts;
-      const double stepped = timing::now();
-      parts.step = stepped - frame_start;
-
-      DrawList list = build_draw_list(engine);
-      if (show_frame_time)
-        add_overlay(list, timings.overlay_text(stepped), static_cast<float>(engine.screen_height) / 720.0f);
-      const double built = timing::now();
-      parts.build = built - stepped;
-      drawer.draw(list);
-      const double drawn = timing::now();
-      parts.draw = drawn - built;
-      if (!options.screenshot_path.empty() && engine.time.unscaledTime >= shot_at) {
-        if (!drawer.save_screenshot(options.screenshot_path)) status = 1;
-        running = false;
-      }
-      for (const auto& file : g_screenshots)
-        if (drawer.save_screenshot(file)) log::info("screenshot: " + file.string());
-      g_screenshots.clear();
-      SDL_RenderPresent(renderer);
-      const double presented = timing::now();
-      parts.present = presented - drawn;
-      timings.frame_done(parts, presented, drawer.textures().load_seconds());
-
-      // Sleep to the next frame's start; after a stall start afresh rather than rush to catch up.
-      const double period = 1.0 / fps;
-      deadline += period;
-      const double after = seconds_now();
-      if (deadline < after - period) deadline = after;
-      else if (deadline > after) SDL_Delay(static_cast<Uint32>((deadline - after) * 1000.0));
-    }
-    timings.report();
-    g_running = false;
-    size.store(prefs, is_fullscreen(window));
-    // Both refer to the renderer's fonts and textures, which go now.
-    ui.set_text_measurer(nullptr);
-    ui.set_sprite_size_provider(nullptr);
+    WindowRun run(engine, options, window, renderer, size);
+    while (run.frame()) run.wait_for_next_frame();
+    status = run.status();
   }
+  size.store(prefs, is_fullscreen(window));
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   // SDL goes as a whole (its helpers, such as the D-Bus connection, only leave with SDL_Quit), so
@@ -383,6 +451,7 @@ int run_window(Engine& engine, const WindowOptions& options) {
     engine.audio().set_backend(std::make_unique<NullAudioBackend>([&engine] { return engine.time.unscaledTime; }));
   SDL_Quit();
   return status;
+#endif
 }
 
 }  // namespace platform::sdl

@@ -1,0 +1,14 @@
+// What the web page may ask of the running game (the browser test and the developer's console):
+// exported functions, reached from JavaScript with Module.ccall.
+#pragma once
+
+namespace platform {
+class Engine;
+}
+
+namespace karvell::web {
+
+// The engine the exported functions look at; set once by main before the frames start.
+void expose(platform::Engine& engine);
+
+}  // namespace karvell::web

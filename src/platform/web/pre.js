@@ -1,0 +1,64 @@
+// Runs in the page before the game starts: where the game's folders are, the data folder kept in
+// IndexedDB, the development options from the page's address, and the sound's first touch.
+
+// ?arg=--load&arg=NAME passes "--load NAME", as the desktop's command line would.
+Module['arguments'] = new URLSearchParams(location.search).getAll('arg');
+
+// The data folder (preferences, saves) lives in memory while the game runs and is copied to
+// IndexedDB after every change the game completes (see platform/web/storage.h), so it survives a
+// reload. Copies run one at a time; a change during a copy asks for one more after it.
+Module['karvellStorage'] = (function () {
+  var running = false, again = false, waiting = [], lastError = null;
+  function settle() {
+    var w = waiting;
+    waiting = [];
+    w.forEach(function (resolve) { resolve(lastError); });
+  }
+  function persist() {
+    if (running) { again = true; return; }
+    running = true;
+    FS.syncfs(false, function (err) {
+      running = false;
+      lastError = err ? String(err) : null;
+      if (err) console.warn('karvell: saved data not copied to the browser storage: ' + err);
+      if (again) { again = false; persist(); } else settle();
+    });
+  }
+  return {
+    persist: persist,
+    // Resolves once no copy is running or queued, with the last copy's error or null.
+    idle: function () {
+      return new Promise(function (resolve) {
+        if (!running && !again) resolve(lastError); else waiting.push(resolve);
+      });
+    }
+  };
+})();
+
+Module['preRun'] = Module['preRun'] || [];
+Module['preRun'].push(function () {
+  ENV['KARVELL_DATA_DIR'] = '/data';
+  ENV['KARVELL_ASSET_DIR'] = '/assets';
+  ENV['KARVELL_CONTENT_DIR'] = '/content';
+  FS.mkdir('/data');
+  FS.mount(IDBFS, {}, '/data');
+  addRunDependency('karvell-data');
+  FS.syncfs(true, function (err) {
+    if (err) console.warn('karvell: no saved data read from the browser storage: ' + err);
+    removeRunDependency('karvell-data');
+  });
+});
+
+// Browsers keep sound off until the player touches the page; the first touch, click or key turns
+// it on (the game opens its sound device at the start, silent until then). Touch starts do not
+// count as such a gesture in every browser, touch ends do.
+(function () {
+  function resume() {
+    var sdl = Module['SDL2'];
+    var ctx = sdl && sdl.audioContext;
+    if (ctx && ctx.state === 'suspended') ctx.resume();
+  }
+  ['touchend', 'pointerup', 'mousedown', 'keydown'].forEach(function (type) {
+    document.addEventListener(type, resume, {capture: true, passive: true});
+  });
+})();
