@@ -11,6 +11,7 @@
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/math.h"
+#include "platform/ui/query.h"
 
 namespace karvell::web {
 namespace {
@@ -60,6 +61,17 @@ EMSCRIPTEN_KEEPALIVE const char* karvell_map_to_screen(float x, float y) {
   if (!g_engine) return answer(nullptr);
   const platform::Vec2 p = g_engine->camera().world_to_screen({x, y});
   return answer({p.x, p.y});
+}
+
+// A widget by its path in the scene ("LoadScripts/buttons/btn_eng"): {"shown": bool, "center":
+// [x, y] in drawable pixels or null}; null when there is no such widget.
+EMSCRIPTEN_KEEPALIVE const char* karvell_widget(const char* path) {
+  if (!g_engine || !path) return answer(nullptr);
+  const platform::GameObject* widget = platform::ui::find(g_engine->scene(), path);
+  if (!widget) return answer(nullptr);
+  const auto center = platform::ui::screen_center(*g_engine, widget);
+  return answer({{"shown", platform::ui::is_shown(widget)},
+                 {"center", center ? json::array({center->x, center->y}) : json(nullptr)}});
 }
 
 // Saves the campaign under `name` through the save-file store, live world first, as the game's own

@@ -35,6 +35,12 @@ Module['karvellStorage'] = (function () {
   };
 })();
 
+// Frames drawn so far, and when the first one was (milliseconds since the page began loading).
+Module['karvellFrames'] = 0;
+Module['postMainLoop'] = function () {
+  if (Module['karvellFrames']++ === 0) Module['karvellFirstFrameMs'] = performance.now();
+};
+
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   ENV['KARVELL_DATA_DIR'] = '/data';
