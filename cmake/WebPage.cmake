@@ -28,7 +28,7 @@ target_link_options(karvell PRIVATE
   -sFORCE_FILESYSTEM=1
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
-  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_karvell_query,_karvell_map_to_screen,_karvell_widget,_karvell_save"
+  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_karvell_console,_karvell_map_to_screen,_karvell_widget"
   "-sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString,FS"
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_library_funcs}"
   )

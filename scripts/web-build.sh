@@ -16,11 +16,12 @@ cmake --build build -j "$jobs" --target karvell_assets
 
 toolchain="$(em-config EMSCRIPTEN_ROOT)/cmake/Modules/Platform/Emscripten.cmake"
 web_options=(-DKARVELL_WEB_PREFIX="$prefix" -DKARVELL_WEB_ASSETS="$PWD/build/assets")
+# The libraries' prefix moves when their versions change; what CMake found in the old one goes.
+if [ -f build-web/CMakeCache.txt ] && ! grep -qxF "KARVELL_WEB_PREFIX:PATH=$prefix" build-web/CMakeCache.txt; then
+  rm -rf build-web/CMakeCache.txt build-web/CMakeFiles build-web/build.ninja
+fi
 if [ ! -f build-web/build.ninja ]; then
   cmake -S . -B build-web -G Ninja "${launcher[@]}" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release "${web_options[@]}"
-else
-  # The libraries' prefix moves when their versions change.
-  cmake build-web "${web_options[@]}" >/dev/null
 fi
 cmake --build build-web -j "$jobs"

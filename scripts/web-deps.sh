@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libraries the web build links (SDL2, SDL2_ttf with FreeType, SDL2_image with libpng
-# and zlib, SDL2_mixer, Recast/Detour) for WebAssembly, from Debian's source packages, with
+# Builds the libraries the web build links (SDL2, SDL2_ttf with FreeType, SDL2_image with libpng,
+# zlib and libjpeg-turbo, SDL2_mixer, Recast/Detour) for WebAssembly, from Debian's source packages, with
 # Debian's emscripten. Emscripten's own ports download from the internet, which is why they are
 # not used. What it builds is cached outside the clone, under a key made of the versions of the
 # sources, of emscripten and of this script, so a fresh clone (CI) reuses it.
@@ -14,7 +14,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 cache=${KARVELL_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/karvell-web}
 mode=${1:-build}
 
-sources=(zlib libpng1.6 freetype libsdl2 libsdl2-ttf libsdl2-image libsdl2-mixer recastnavigation)
+sources=(zlib libpng1.6 libjpeg-turbo freetype libsdl2 libsdl2-ttf libsdl2-image libsdl2-mixer recastnavigation)
 # Header-only libraries come from the desktop build's own Debian packages.
 header_packages=(nlohmann-json3-dev)
 
@@ -133,6 +133,9 @@ fi
 
 install_tools
 ensure_deb_src
+# Debian's emscripten finds its JavaScript parser (node-acorn) in Debian's node folder, which a
+# node from elsewhere does not search; some packages link programs, which needs it.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 key=$(cache_key)
 top="$cache/$key"
 prefix="$top/prefix"
@@ -147,6 +150,7 @@ rm -rf "$src" "$work" "$prefix"
 mkdir -p "$src" "$work" "$prefix"
 jobs=$(nproc)
 [ "$jobs" -gt 8 ] && jobs=8
+cd "$top"
 
 # Unpacks a source package whose .dsc could not be fetched but whose tarballs could (apt has
 # checked their hashes against the signed index): the upstream tarball, Debian's folder, the
@@ -254,6 +258,11 @@ log "building zlib"
   emmake make install) >"$work/zlib.log" 2>&1 || { tail -40 "$work/zlib.log" >&2; exit 1; }
 cmake_web libpng1.6 -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_EXECUTABLES=OFF -DPNG_TESTS=OFF \
   -DPNG_HARDWARE_OPTIMIZATIONS=OFF -Dld-version-script=OFF -DZLIB_ROOT="$prefix"
+# The maps are JPEG pictures; no SIMD in WebAssembly's build of it. CMake misreads the type sizes
+# from WebAssembly objects, so they are given (wasm32: 4 bytes each).
+cmake_web libjpeg-turbo -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF \
+  -DWITH_JAVA=OFF -DCMAKE_INSTALL_LIBDIR="$prefix/lib" -DHAVE_SIZE_T=TRUE -DSIZE_T=4 -DHAVE_UNSIGNED_LONG=TRUE \
+  -DUNSIGNED_LONG=4
 # FreeType's own copy of zlib would clash with the one libpng links.
 cmake_web freetype -DFT_REQUIRE_ZLIB=TRUE -DZLIB_ROOT="$prefix" -DFT_DISABLE_BZIP2=TRUE -DFT_DISABLE_PNG=TRUE \
   -DFT_DISABLE_HARFBUZZ=TRUE -DFT_DISABLE_BROTLI=TRUE
@@ -262,7 +271,7 @@ sdl=(-DSDL2_DIR="$prefix/lib/cmake/SDL2")
 cmake_web libsdl2-ttf "${sdl[@]}" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
 cmake_web libsdl2-image "${sdl[@]}" -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
   -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_PNG_SHARED=OFF \
-  -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
+  -DSDL2IMAGE_JPG=ON -DSDL2IMAGE_JPG_SHARED=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
   -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF \
   -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XV=OFF -DSDL2IMAGE_GIF=OFF
 # WAV, and Ogg Vorbis through the decoder that ships inside SDL2_mixer's own source.
@@ -278,5 +287,10 @@ for p in "${header_packages[@]}"; do echo "$p $(dpkg-query -W -f='${Version}' "$
 
 rm -rf "$src" "$work"
 touch "$prefix/.complete"
+# What an interrupted or failed build of another key left behind; finished builds stay, since
+# another clone may still use them.
+for other in "$cache"/*/; do
+  [ -f "$other/prefix/.complete" ] || rm -rf "$other"
+done
 log "built into $prefix"
 echo "$prefix"

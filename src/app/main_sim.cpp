@@ -104,8 +104,8 @@ a section per game subsystem, and "objects": every active scene object with its 
 tag, path, parent id and map position (canvas units; ground x,z times 460/7). In a sector:
 "sector" (the loader's start-up values), "groups" (money, level, exp, LocalCapture,
 WarriorInSector, Open, relation row, base, commander), "locals" (owner, base, status,
-protect, exit shown), "save" (the save record's counters, visited sectors, save files),
-"game_clock", "history", "messages", "influence", "captures", "travel" (the exits in order
+protect, exit shown), "save" (the save record's counters, visited sectors, the number and
+names of the save files), "game_clock", "history", "messages", "influence", "captures", "travel" (the exits in order
 with the sector each leads to and whether it is shown, prew_local, the squads in transit, an
 open travel panel and the squads it takes), "squads" (group, name, tags,
 hunger, radiation, inventory, artifact places, task, warrior ids by slot), "warriors" (slot,

@@ -2,12 +2,13 @@
 
 #include <emscripten.h>
 
+#include <memory>
+#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-#include "game/world_dump.h"
-#include "persistence/savefile_controller.h"
+#include "console/console.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/math.h"
@@ -17,6 +18,7 @@ namespace karvell::web {
 namespace {
 
 platform::Engine* g_engine = nullptr;
+std::unique_ptr<Console> g_console;
 // The last answer; JavaScript copies it out before the next call.
 std::string g_answer;
 
@@ -27,36 +29,31 @@ const char* answer(const nlohmann::json& j) {
 
 }  // namespace
 
-void expose(platform::Engine& engine) { g_engine = &engine; }
+void expose(platform::Engine& engine) {
+  g_engine = &engine;
+  g_console = std::make_unique<Console>(engine);
+}
 
 }  // namespace karvell::web
 
 using karvell::web::answer;
+using karvell::web::g_console;
 using karvell::web::g_engine;
 using nlohmann::json;
 
 extern "C" {
 
-// A section of the headless runner's dump ("warriors", "camera", ...), "" for the whole dump,
-// "save_files" for the names the save list shows, or "screen" for the drawable's size in pixels.
-// Null (JSON) for an unknown section.
-EMSCRIPTEN_KEEPALIVE const char* karvell_query(const char* section) {
-  if (!g_engine) return answer(nullptr);
-  const std::string name = section ? section : "";
-  if (name == "screen") return answer({{"width", g_engine->screen_width}, {"height", g_engine->screen_height}});
-  if (name == "save_files") {
-    json names = json::array();
-    if (auto& store = karvell::SavefileController_scr::Instance)
-      for (const auto& path : store->GetAllSavefilesPaths())
-        names.push_back(karvell::SavefileController_scr::GetNameFileFromPath(path));
-    return answer(names);
-  }
-  json dump = karvell::dump_world(*g_engine);
-  if (name.empty()) return answer(dump);
-  return answer(dump.contains(name) ? dump[name] : json(nullptr));
+// Runs a line of the command language ("dump warriors; save NAME") between two frames:
+// {"ok": bool, "out": text, "err": text}.
+EMSCRIPTEN_KEEPALIVE const char* karvell_console(const char* line) {
+  if (!g_console) return answer({{"ok", false}, {"out", ""}, {"err", "the game is not running\n"}});
+  std::ostringstream out, err;
+  const bool ok = g_console->run_line(line ? line : "", out, err);
+  return answer({{"ok", ok}, {"out", out.str()}, {"err", err.str()}});
 }
 
-// Where a map position (canvas units) is on the screen, in drawable pixels: [x, y].
+// Where a map position (canvas units) is on the screen, in drawable pixels: [x, y]. Touches are
+// aimed with it.
 EMSCRIPTEN_KEEPALIVE const char* karvell_map_to_screen(float x, float y) {
   if (!g_engine) return answer(nullptr);
   const platform::Vec2 p = g_engine->camera().world_to_screen({x, y});
@@ -72,15 +69,6 @@ EMSCRIPTEN_KEEPALIVE const char* karvell_widget(const char* path) {
   const auto center = platform::ui::screen_center(*g_engine, widget);
   return answer({{"shown", platform::ui::is_shown(widget)},
                  {"center", center ? json::array({center->x, center->y}) : json(nullptr)}});
-}
-
-// Saves the campaign under `name` through the save-file store, live world first, as the game's own
-// saves do: {"ok": bool, "error": text}.
-EMSCRIPTEN_KEEPALIVE const char* karvell_save(const char* name) {
-  auto& store = karvell::SavefileController_scr::Instance;
-  if (!g_engine || !store) return answer({{"ok", false}, {"error", "no campaign is running"}});
-  const auto status = store->savegame(name ? name : "");
-  return answer({{"ok", status.ok}, {"error", status.error}});
 }
 
 }  // extern "C"

@@ -1,5 +1,6 @@
-// What the web page may ask of the running game (the browser test and the developer's console):
-// exported functions, reached from JavaScript with Module.ccall.
+// What the web page may ask of the running game (the browser test, a developer in the browser's
+// console): the command language, and where things are on the screen so that touches can be
+// aimed. Exported functions, reached from JavaScript with Module.ccall.
 #pragma once
 
 namespace platform {

@@ -78,6 +78,9 @@ json dump_save(platform::Engine&) {
   json visited = json::array();
   for (int s = 0; s < kSectorCount; ++s)
     if (r.ArraySector[static_cast<size_t>(s)].isArrived == 1) visited.push_back(s);
+  // The names the save list shows, oldest first.
+  json save_names = json::array();
+  for (const auto& path : store->GetAllSavefilesPaths()) save_names.push_back(SavefileController_scr::GetNameFileFromPath(path));
   return {{"isNewgame", r.isNewgame},
           {"play_group_id", r.play_group_id},
           {"lastsectorplay", r.lastsectorplay},
@@ -98,7 +101,8 @@ json dump_save(platform::Engine&) {
           {"lpz", r.lpz},
           {"groups_saved", r.ArrayGroups.has_value()},
           {"visited_sectors", visited},
-          {"saves", store->GetAllSavefilesPaths().size()}};
+          {"saves", save_names.size()},
+          {"save_names", save_names}};
 }
 
 }  // namespace

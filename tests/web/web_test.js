@@ -43,7 +43,17 @@ async function call(page, name, types, args) {
   return JSON.parse(await run(page, (n, t, a) => Module.ccall(n, 'string', t, a), name, types, args));
 }
 
-const query = (page, section) => call(page, 'karvell_query', ['string'], [section]);
+// A line of the game's command language: {ok, out, err}.
+const command = (page, line) => call(page, 'karvell_console', ['string'], [line]);
+
+// A section of the world dump, or null when the game has none (yet).
+async function query(page, section) {
+  const reply = await command(page, `dump ${section}`);
+  return reply.ok ? JSON.parse(reply.out) : null;
+}
+
+// The game's screen (the canvas' drawable) in pixels.
+const screenSize = (page) => run(page, () => ({width: Module.canvas.width, height: Module.canvas.height}));
 const widget = (page, widgetPath) => call(page, 'karvell_widget', ['string'], [widgetPath]);
 
 // Polls `probe` until it returns something truthy; fails with `what` after `timeout` ms.
@@ -135,7 +145,11 @@ async function main() {
   try {
     const page = await browser.newPage();
     page.on('pageerror', (e) => errors.push(e.message));
+    // A picture, sound or font that the page's build cannot load fails the test.
+    const warnings = [];
+    const brokenAsset = /^karvell: warning: .*(could not be (loaded|opened)|asset missing|no font|folder found)/;
     page.on('console', (m) => {
+      if (brokenAsset.test(m.text())) warnings.push(m.text());
       if (process.env.KARVELL_WEB_TEST_CONSOLE) console.log(`page: ${m.text()}`);
     });
     // A phone held sideways: 844 x 390 CSS pixels at twice the density, touch only.
@@ -181,7 +195,7 @@ async function main() {
     const viewport = page.viewport();
     const dx = wx < viewport.width / 2 ? 160 : -160;
     const dy = wy < viewport.height / 2 ? 60 : -60;
-    const screen = await query(page, 'screen');
+    const screen = await screenSize(page);
     const camera = await query(page, 'camera');
     await page.touchscreen.touchStart(wx, wy);
     for (let i = 1; i <= 10; ++i) {
@@ -218,8 +232,8 @@ async function main() {
 
     // A save, and a save the desktop build wrote copied into the data folder; both reach
     // IndexedDB before the page goes.
-    const saved = await call(page, 'karvell_save', ['string'], ['web check']);
-    check(saved.ok, `the save failed: ${saved.error}`);
+    const saved = await command(page, 'save "web check"');
+    check(saved.ok, `the save failed: ${saved.err}`);
     const desktopBytes = fs.readFileSync(opts['desktop-save']).toString('base64');
     await run(page, (b64) => {
       const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
@@ -234,7 +248,8 @@ async function main() {
     await page.reload({waitUntil: 'domcontentloaded'});
     await waitFor('the game after the reload', () => gameRunning(page));
     const listed = await waitFor('the saves after the reload', async () => {
-      const names = await query(page, 'save_files');
+      const save = await query(page, 'save');
+      const names = save && save.save_names;
       return names && names.includes('web check') && names.includes('desktop copy') ? names : null;
     });
     await waitFor('the sector after the reload (the language kept)', () => sector(page));
@@ -246,7 +261,7 @@ async function main() {
     // Held upright the canvas follows the page: the game draws into a tall screen.
     await page.setViewport({width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true});
     const tall = await waitFor('the canvas to follow the upright page', async () => {
-      const s = await query(page, 'screen');
+      const s = await screenSize(page);
       return s && s.width === 780 && s.height === 1688 ? s : null;
     }, 10000);
     await sleep(500);
@@ -269,6 +284,7 @@ async function main() {
     await shot(page, '4-desktop-save.png');
 
     check(errors.length === 0, `errors in the page: ${errors.join('; ')}`);
+    check(warnings.length === 0, `assets did not load: ${warnings.join('; ')}`);
     const size = (f) => fs.statSync(path.join(opts['web-dir'], f)).size / 1e6;
     const download = size('karvell.wasm') + size('karvell.data') + size('karvell.js') + size('karvell.html');
     console.log(`first frame of the language screen after ${firstFrameMs} ms; download ${download.toFixed(1)} MB ` +
