@@ -59,17 +59,6 @@ pid_t temp_writer(std::string_view name) {
 
 bool process_running(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
-std::chrono::system_clock::time_point to_system(fs::file_time_type t) {
-#ifdef _LIBCPP_VERSION
-  // libc++ (the web build's) has no file_clock::to_sys yet; its file clock counts from the Unix
-  // epoch, as the system clock does.
-  return std::chrono::system_clock::time_point(
-      std::chrono::duration_cast<std::chrono::system_clock::duration>(t.time_since_epoch()));
-#else
-  return std::chrono::time_point_cast<std::chrono::system_clock::duration>(std::chrono::file_clock::to_sys(t));
-#endif
-}
-
 // The web build keeps the data folder in memory and copies it to the browser's storage on
 // request: every completed change asks for a copy, so that it survives a reload.
 void changed_on_disk() {
@@ -91,6 +80,25 @@ bool write_fully(int fd, std::string_view data) {
 }
 
 }  // namespace
+
+// libc++ (the web build's) has no file_clock::to_sys and from_sys yet; its file clock counts from
+// the Unix epoch, as the system clock does.
+std::chrono::system_clock::time_point system_time(fs::file_time_type t) {
+#ifdef _LIBCPP_VERSION
+  return std::chrono::system_clock::time_point(
+      std::chrono::duration_cast<std::chrono::system_clock::duration>(t.time_since_epoch()));
+#else
+  return std::chrono::time_point_cast<std::chrono::system_clock::duration>(std::chrono::file_clock::to_sys(t));
+#endif
+}
+
+fs::file_time_type file_time(std::chrono::system_clock::time_point t) {
+#ifdef _LIBCPP_VERSION
+  return fs::file_time_type(std::chrono::duration_cast<fs::file_time_type::duration>(t.time_since_epoch()));
+#else
+  return std::chrono::time_point_cast<fs::file_time_type::duration>(std::chrono::file_clock::from_sys(t));
+#endif
+}
 
 LocalDateTime to_local(std::chrono::system_clock::time_point when) {
   std::time_t t = std::chrono::system_clock::to_time_t(when);
@@ -193,7 +201,7 @@ IoResult<std::vector<FileEntry>> Files::list_files(const fs::path& folder) {
     if (is_temp_name(name)) continue;
     auto written = it->last_write_time(entry_ec);
     if (entry_ec) continue;  // gone between listing and looking
-    auto when = to_system(written);
+    auto when = system_time(written);
     entries.push_back(FileEntry{it->path(), std::move(name), when, to_local(when)});
   }
   if (ec) return IoResult<std::vector<FileEntry>>::failure(describe(target, "cannot list", ec.message()));
@@ -227,7 +235,7 @@ IoResult<std::chrono::system_clock::time_point> Files::last_write_time(const fs:
   std::error_code ec;
   auto written = fs::last_write_time(target, ec);
   if (ec) return IoResult<std::chrono::system_clock::time_point>::failure(describe(target, "cannot stat", ec.message()));
-  return {to_system(written), {}};
+  return {system_time(written), {}};
 }
 
 IoResult<std::ifstream> Files::open_read(const fs::path& file) {

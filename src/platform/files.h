@@ -41,6 +41,11 @@ struct LocalDateTime {
 };
 LocalDateTime to_local(std::chrono::system_clock::time_point when);
 
+// A file's time on the system clock and back (file_clock::to_sys and from_sys, which the web
+// build's C++ library lacks).
+std::chrono::system_clock::time_point system_time(std::filesystem::file_time_type t);
+std::filesystem::file_time_type file_time(std::chrono::system_clock::time_point t);
+
 struct FileEntry {
   std::filesystem::path path;  // full path
   std::string name;            // file name with extension

@@ -437,7 +437,7 @@ IoStatus prepare_replay(Engine& engine, const Replay& replay) {
     std::error_code ec;
     const auto when = std::chrono::system_clock::time_point(
         std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::nanoseconds(f.mtime_ns)));
-    fs::last_write_time(target, std::chrono::file_clock::from_sys(when), ec);
+    fs::last_write_time(target, file_time(when), ec);
   }
   auto& state = engine.service<Playback>().state;
   state->replay = &replay;
