@@ -268,13 +268,21 @@ async function main() {
     await shot(page, '3-upright.png');
     await page.setViewport({width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true});
 
-    // Continuing the save: the dragged warrior's move target came back from IndexedDB.
-    await page.goto(`${opts.url}?arg=--load&arg=${encodeURIComponent('web check')}`, {waitUntil: 'domcontentloaded'});
+    // Continuing the save: the dragged warrior's move target came back from IndexedDB. The link
+    // also asks for a screenshot over the save, which the page does not pass on.
+    const savePath = '/data/savefileskv/web check.kvf';
+    const link = ['--screenshot', savePath, '--screenshot-after', '0.1', '--load', 'web check']
+        .map((a) => `arg=${encodeURIComponent(a)}`).join('&');
+    await page.goto(`${opts.url}?${link}`, {waitUntil: 'domcontentloaded'});
     state = await waitFor('the saved sector', () => sector(page));
     const restored = state.warriors.find((w) => w.name === warrior.name);
     check(restored, `warrior ${warrior.name} is not in the loaded save`);
     check(groundDistance(restored.MovePosition, savedTarget) < 0.01,
           `the loaded move target ${restored.MovePosition} is not the saved ${savedTarget}`);
+    await sleep(1000);
+    const magic = await run(page, (p) => Array.from(Module.FS.readFile(p).subarray(0, 4)), savePath);
+    check(JSON.stringify(magic) === JSON.stringify([0x89, 0x4b, 0x56, 0x46]),
+          `the save was overwritten through the page's address (it starts with ${magic})`);
 
     // The desktop's save loads as it is: its group (1) plays.
     await page.goto(`${opts.url}?arg=--load&arg=${encodeURIComponent('desktop copy')}`, {waitUntil: 'domcontentloaded'});
@@ -287,6 +295,8 @@ async function main() {
     check(warnings.length === 0, `assets did not load: ${warnings.join('; ')}`);
     const size = (f) => fs.statSync(path.join(opts['web-dir'], f)).size / 1e6;
     const download = size('karvell.wasm') + size('karvell.data') + size('karvell.js') + size('karvell.html');
+    // What a phone downloads before the first frame: at most 60 MB.
+    check(download <= 60, `the page downloads ${download.toFixed(1)} MB, more than 60 MB`);
     console.log(`first frame of the language screen after ${firstFrameMs} ms; download ${download.toFixed(1)} MB ` +
                 `(wasm ${size('karvell.wasm').toFixed(1)} MB, data ${size('karvell.data').toFixed(1)} MB)`);
     console.log(`sound ${audioBefore} before the first tap, ${audioAfter} after; pinch zoom ${zoomBefore.toFixed(2)} -> ` +

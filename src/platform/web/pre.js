@@ -1,8 +1,24 @@
 // Runs in the page before the game starts: where the game's folders are, the data folder kept in
 // IndexedDB, the development options from the page's address, and the sound's first touch.
 
-// ?arg=--load&arg=NAME passes "--load NAME", as the desktop's command line would.
-Module['arguments'] = new URLSearchParams(location.search).getAll('arg');
+// ?arg=--load&arg=NAME passes "--load NAME", as the desktop's command line would. A link is
+// anyone's to make, so only the options that start a game the way the menu would pass: none that
+// writes a file (--screenshot) or runs commands (--exec, --script).
+Module['arguments'] = (function () {
+  var withValue = ['--load', '--sector', '--group', '--difficulty', '--hour', '--skirmish-sector', '--seed', '--scene'];
+  var flags = ['--new-campaign', '--night'];
+  var given = new URLSearchParams(location.search).getAll('arg'), out = [];
+  for (var i = 0; i < given.length; ++i) {
+    if (flags.indexOf(given[i]) >= 0) {
+      out.push(given[i]);
+    } else if (withValue.indexOf(given[i]) >= 0 && i + 1 < given.length) {
+      out.push(given[i], given[++i]);
+    } else {
+      console.warn('karvell: option ' + given[i] + ' is not taken from the address');
+    }
+  }
+  return out;
+})();
 
 // The data folder (preferences, saves) lives in memory while the game runs and is copied to
 // IndexedDB after every change the game completes (see platform/web/storage.h), so it survives a
