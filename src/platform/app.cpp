@@ -9,6 +9,9 @@
 #include <cstring>
 
 #include "platform/log.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/browser.h"
+#endif
 
 extern char** environ;
 
@@ -68,6 +71,10 @@ bool App::OpenURL(std::string_view url) {
     log::warn("refused to open '" + address + "': only plain http and https addresses are opened");
     return false;
   }
+#ifdef __EMSCRIPTEN__
+  // In the browser the page opens it in a tab of its own.
+  return web::open_url(address);
+#else
   std::string program = opener_;
   char* argv[] = {program.data(), address.data(), nullptr};
 
@@ -86,6 +93,7 @@ bool App::OpenURL(std::string_view url) {
   }
   children_.push_back(pid);
   return true;
+#endif
 }
 
 void App::reap_finished() {

@@ -1,7 +1,8 @@
 // The web build as a phone's browser runs it: headless Chromium with touch emulation opens the
-// page, takes the language screen, taps English, plays the sector with a touch drag and a pinch,
-// saves, reloads and continues the save, then loads a save the desktop build wrote. The page's
-// state is read through the functions the game exports (a section of the headless dump).
+// page, takes the language screen, taps English and its way through the menu into a new campaign,
+// plays the sector with a touch drag and a pinch, saves, reloads and continues from the menu, then
+// loads a save the desktop build wrote. The page's state is read through the game's command
+// language (a section of the headless dump), which the page exports.
 'use strict';
 
 const fs = require('fs');
@@ -93,6 +94,29 @@ async function mapToPage(page, mapPosition) {
   return toPage(page, await call(page, 'karvell_map_to_screen', ['number', 'number'], mapPosition));
 }
 
+const menu = 'MainMenu';
+const campaign = 'MainMenu/Shell/Content/PanelPlay/gamepanel_company';
+
+// The widget at `widgetPath` when it is shown with its centre on the screen, else null.
+async function shownWidget(page, widgetPath) {
+  const w = await widget(page, widgetPath);
+  if (!w || !w.shown || !w.center) return null;
+  const screen = await screenSize(page);
+  const [x, y] = w.center;
+  return x >= 0 && y >= 0 && x < screen.width && y < screen.height ? w : null;
+}
+
+// A finger's tap on a widget once it is shown; panels slide and fade in, so it waits a moment.
+async function tapWidget(page, widgetPath) {
+  await waitFor(widgetPath, () => shownWidget(page, widgetPath));
+  await sleep(400);
+  const w = await shownWidget(page, widgetPath);
+  check(w, `${widgetPath} went away before the tap`);
+  const [x, y] = await toPage(page, w.center);
+  await page.touchscreen.tap(x, y);
+  await sleep(200);
+}
+
 async function gameRunning(page) {
   return run(page, () => typeof Module !== 'undefined' && Module.calledRun === true && Module.karvellFrames > 0);
 }
@@ -164,26 +188,30 @@ async function main() {
     const firstFrameMs = Math.round(await run(page, () => Module.karvellFirstFrameMs));
     const firstScene = await query(page, 'scene');
     check(firstScene.index === 0, `the game started in scene ${firstScene.name}, not the language screen`);
-    const english = await waitFor('the language buttons', async () => {
-      const w = await widget(page, 'LoadScripts/buttons/btn_eng');
-      return w && w.shown && w.center ? w : null;
-    });
+    await waitFor('the language buttons', () => shownWidget(page, 'LoadScripts/buttons/btn_eng'));
     // The buttons fade in; the picture is taken once they are there.
     await sleep(500);
     await shot(page, '1-language.png');
     const audioBefore = await audioState(page);
 
-    // A tap on English stores the language, starts the sound and goes on to a sector.
-    const [ex, ey] = await toPage(page, english.center);
-    await page.touchscreen.tap(ex, ey);
-    const lang = await waitFor('the sector after English', async () => (await sector(page)) && true);
-    check(lang, 'no sector started');
+    // A tap on English stores the language and starts the sound; the main menu follows.
+    await tapWidget(page, 'LoadScripts/buttons/btn_eng');
     const audioAfter = await waitFor('the sound to start after the tap', async () => {
       const s = await audioState(page);
       return s === 'running' || s === 'none' ? s : null;
     }, 10000);
     check(audioBefore === 'suspended', `the sound was ${audioBefore} before the first touch, not suspended`);
     check(audioAfter === 'running', 'the game has no sound device');
+
+    // Through the menu with taps: consent, the start screen, a new campaign of the first group.
+    await tapWidget(page, `${menu}/mm_privacypanel/Box/tgl_agree`);
+    await tapWidget(page, `${menu}/mm_privacypanel/Box/btn_go`);
+    await tapWidget(page, `${menu}/StartScreen/btn_touch`);
+    await tapWidget(page, `${campaign}/btn_new_game`);
+    await tapWidget(page, `${campaign}/area/panel_groups/list/Content/btn_group_0`);
+    await shot(page, '2-menu.png');
+    await tapWidget(page, `${campaign}/area/panel_groups/list/Content/panel_difficulty/btn_start`);
+    await waitFor('the sector of the new campaign', () => sector(page));
     // Let the loading screen go and the camera settle on the player's squad.
     await sleep(2500);
     let state = await sector(page);
@@ -228,35 +256,35 @@ async function main() {
       return z < zoomBefore - 0.05 ? z : null;
     }, 10000);
     await sleep(500);
-    await shot(page, '2-sector.png');
+    await shot(page, '3-sector.png');
 
-    // A save, and a save the desktop build wrote copied into the data folder; both reach
-    // IndexedDB before the page goes.
-    const saved = await command(page, 'save "web check"');
-    check(saved.ok, `the save failed: ${saved.err}`);
+    // A save the desktop build wrote is copied into the data folder, then the campaign is saved
+    // (so it is the newest); both reach IndexedDB before the page goes.
     const desktopBytes = fs.readFileSync(opts['desktop-save']).toString('base64');
     await run(page, (b64) => {
       const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
       Module.FS.writeFile('/data/savefileskv/desktop copy.kvf', bytes);
       Module.karvellStorage.persist();
     }, desktopBytes);
+    await sleep(1100);
+    const saved = await command(page, 'save "web check"');
+    check(saved.ok, `the save failed: ${saved.err}`);
     const syncError = await run(page, () => Module.karvellStorage.idle());
     check(syncError === null, `copying to IndexedDB failed: ${syncError}`);
     const savedTarget = (await query(page, 'warriors')).find((v) => v.id === warrior.id).MovePosition;
 
-    // After a reload the stored language skips the language screen and the saves are listed.
+    // After a reload the stored language and consent are not asked again, and the saves are there.
     await page.reload({waitUntil: 'domcontentloaded'});
     await waitFor('the game after the reload', () => gameRunning(page));
-    const listed = await waitFor('the saves after the reload', async () => {
-      const save = await query(page, 'save');
-      const names = save && save.save_names;
-      return names && names.includes('web check') && names.includes('desktop copy') ? names : null;
-    });
-    await waitFor('the sector after the reload (the language kept)', () => sector(page));
-    const langButton = await widget(page, 'LoadScripts/buttons/btn_eng');
-    check(!langButton || !langButton.shown, 'the language screen asked again after the reload');
-    await sleep(1500);
-    await shot(page, '3-reloaded.png');
+    await waitFor('the main menu after the reload', () => shownWidget(page, `${menu}/StartScreen/btn_touch`));
+    for (const asked of ['LoadScripts/buttons/btn_eng', `${menu}/mm_privacypanel`]) {
+      const w = await widget(page, asked);
+      check(!w || !w.shown, `${asked} asked again after the reload`);
+    }
+    const listed = (await query(page, 'save')).save_names;
+    check(listed.includes('web check') && listed.includes('desktop copy'), `the saves after the reload: ${listed}`);
+    await sleep(500);
+    await shot(page, '4-reloaded.png');
 
     // Held upright the canvas follows the page: the game draws into a tall screen.
     await page.setViewport({width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true});
@@ -265,31 +293,33 @@ async function main() {
       return s && s.width === 780 && s.height === 1688 ? s : null;
     }, 10000);
     await sleep(500);
-    await shot(page, '3-upright.png');
+    await shot(page, '4-upright.png');
     await page.setViewport({width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true});
+    await sleep(500);
 
-    // Continuing the save: the dragged warrior's move target came back from IndexedDB. The link
-    // also asks for a screenshot over the save, which the page does not pass on.
+    // Continuing from the menu: the newest save, and the dragged warrior's move target in it.
+    await tapWidget(page, `${menu}/StartScreen/btn_touch`);
+    await tapWidget(page, `${campaign}/btn_continue`);
+    await tapWidget(page, `${campaign}/area/panel_info/btn_play`);
+    state = await waitFor('the continued sector', () => sector(page));
+    const restored = state.warriors.find((w) => w.name === warrior.name);
+    check(restored, `warrior ${warrior.name} is not in the continued save`);
+    check(groundDistance(restored.MovePosition, savedTarget) < 0.01,
+          `the continued move target ${restored.MovePosition} is not the saved ${savedTarget}`);
+
+    // The desktop's save loads as it is (its group, 1, plays). The link also asks for a
+    // screenshot over the other save, which the page does not pass on.
     const savePath = '/data/savefileskv/web check.kvf';
-    const link = ['--screenshot', savePath, '--screenshot-after', '0.1', '--load', 'web check']
+    const link = ['--screenshot', savePath, '--screenshot-after', '0.1', '--load', 'desktop copy']
         .map((a) => `arg=${encodeURIComponent(a)}`).join('&');
     await page.goto(`${opts.url}?${link}`, {waitUntil: 'domcontentloaded'});
-    state = await waitFor('the saved sector', () => sector(page));
-    const restored = state.warriors.find((w) => w.name === warrior.name);
-    check(restored, `warrior ${warrior.name} is not in the loaded save`);
-    check(groundDistance(restored.MovePosition, savedTarget) < 0.01,
-          `the loaded move target ${restored.MovePosition} is not the saved ${savedTarget}`);
-    await sleep(1000);
-    const magic = await run(page, (p) => Array.from(Module.FS.readFile(p).subarray(0, 4)), savePath);
-    check(JSON.stringify(magic) === JSON.stringify([0x89, 0x4b, 0x56, 0x46]),
-          `the save was overwritten through the page's address (it starts with ${magic})`);
-
-    // The desktop's save loads as it is: its group (1) plays.
-    await page.goto(`${opts.url}?arg=--load&arg=${encodeURIComponent('desktop copy')}`, {waitUntil: 'domcontentloaded'});
     state = await waitFor('the desktop save', () => sector(page));
     check(state.player.IdGroup === 1, `the desktop save loaded with group ${state.player.IdGroup}, not 1`);
     await sleep(1500);
-    await shot(page, '4-desktop-save.png');
+    await shot(page, '5-desktop-save.png');
+    const magic = await run(page, (p) => Array.from(Module.FS.readFile(p).subarray(0, 4)), savePath);
+    check(JSON.stringify(magic) === JSON.stringify([0x89, 0x4b, 0x56, 0x46]),
+          `the save was overwritten through the page's address (it starts with ${magic})`);
 
     check(errors.length === 0, `errors in the page: ${errors.join('; ')}`);
     check(warnings.length === 0, `assets did not load: ${warnings.join('; ')}`);
