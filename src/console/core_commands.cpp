@@ -97,10 +97,21 @@ bool press(Console& c, const Args& a, std::ostream&, std::ostream& err) {
     err << "press: " << a[0] << " is disabled\n";
     return false;
   }
-  if (!platform::ui::tap(e, w)) {
+  const auto centre = platform::ui::screen_center(e, w);
+  if (!centre) {
     err << "press: " << a[0] << " has no place on the screen\n";
     return false;
   }
+  // A finger lands on what is drawn on top there: a box over the widget, or the widget scrolled
+  // out of its view, would take the tap instead, and a script would go wrong unnoticed.
+  const GameObject* hit = e.ui().raycast(*centre);
+  bool on_widget = false;
+  for (const GameObject* o = hit; o && !on_widget; o = o->parent()) on_widget = o == w;
+  if (!on_widget) {
+    err << "press: " << a[0] << " is covered by " << (hit ? path_of(hit) : std::string("nothing that takes a tap")) << "\n";
+    return false;
+  }
+  e.input().tap(*centre);
   c.play_scripted_input();
   return true;
 }

@@ -2,6 +2,8 @@
 // panel they share: its payout into the credits (once), its counter, restart and the way back.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include <set>
 
 #include "items/corpses.h"
@@ -95,10 +97,14 @@ TEST(TeamFight, ATeamLosingItsLastLocalEndsTheGameAtOnceAndOnlyOnce) {
   EXPECT_EQ(credits(s), before + 750);
   EXPECT_EQ(s.engine().prefs().GetInt(pref::fgag), 1);
 
-  // Looking again, or another loss, changes nothing: one end panel, credits once.
-  s.run("press GameUI/TeamfightPanel/Header");
+  // The end panel covers the goal panel's header now; its handler run again (fold and unfold,
+  // the moments it counts the standings), or another loss, changes nothing: one end panel,
+  // credits once.
+  std::ostringstream out, err;
+  EXPECT_FALSE(s.console.run_line("press GameUI/TeamfightPanel/Header", out, err)) << "the end panel is modal";
+  panel->PressHideShow();
   s.h.step_seconds(0.3);
-  s.run("press GameUI/TeamfightPanel/Header");
+  panel->PressHideShow();
   s.msc().Local_Captured(kPlayerBase, kRival, kPlayer);
   EXPECT_EQ(s.h.scene().FindObjectsOfType<FastGame_EndPfb_Spripts>().size(), 1u);
   EXPECT_EQ(credits(s), before + 750);
