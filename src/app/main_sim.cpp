@@ -8,9 +8,12 @@
 #include <random>
 #include <sstream>
 
+#include <sys/resource.h>
+
 #include "app/cli.h"
 #include "app/session.h"
 #include "autoplay/autoplay.h"
+#include "autoplay/soak.h"
 #include "app/dev/demo_scene.h"
 #include "app/dev/dev_options.h"
 #include "app/dev/hazards_demo.h"
@@ -35,6 +38,8 @@ constexpr const char* kHelp = R"(usage: karvell-sim [options]
        karvell-sim autoplay [--seed N] [--hours H] [--group G] [--sector S] [--difficulty D]
                             [--night] [--speed X] [--dt D] [--data-dir DIR] [--out FILE]
        karvell-sim replay FILE [--out FILE] [--without-input]
+       karvell-sim soak [--seed N] [--days D | --hours H] [--group G] [--sector S]
+                        [--difficulty D] [--night] [--speed X] [--dt D] [--data-dir DIR]
 
 Runs the game headless and writes a JSON dump of the world.
 
@@ -60,6 +65,19 @@ window's fonts measured. It prints "state hash H" and, when the file carries the
 recorded session printed, whether they are equal; the exit status is 0 when they are, 1 when
 they differ or the file cannot be read. --out writes the final dump. --without-input plays the
 same frames with no input: a different hash shows what the session's input changed.
+
+soak plays as autoplay does, for D game days (default 7; --hours H instead), and checks the
+world after every game hour: every group's LocalCapture equals the locals it owns and its
+WarriorInSector its living warriors; the player's population counter equals the warriors
+here, in other sectors, on a journey and in training; no squad without a living warrior; every
+id a squad, warrior, local, commander, mutant, task or training slot holds names something
+(999 only where it means "none"); the history within its 25 entries; the save record as a load
+would take it. At every change of sector the scene must hold what a fresh load of that sector
+holds plus the kept objects (save store, ads service, the loading screen) and the travelling
+squads, and the trigger world no body of the sector before. Each violation goes to standard
+error as it is found; at the end one line of JSON: game hours, sectors visited, checks run,
+scene changes checked, violations, real seconds, peak memory (kB) and the bot's summary. The
+exit status is 1 when any check failed or the game clock stopped.
 
 options:
   --exec "CMD; CMD"  run console commands once the scene has started (see "Commands" below);
@@ -312,6 +330,56 @@ int replay(karvell::cli::Args& args) {
   return same ? 0 : 1;
 }
 
+int soak(karvell::cli::Args& args) {
+  karvell::SoakRun run;
+  const uint64_t seed = args.number<uint64_t>("--seed", 1);
+  const double days = args.number<double>("--days", 7.0);
+  run.play.hours = args.number<double>("--hours", days * 24.0);
+  run.play.speed = args.number<float>("--speed", 4.0f);
+  run.play.dt = args.number<float>("--dt", 1.0f / 60.0f);
+  const auto data_dir = args.value("--data-dir");
+  const auto sector_options = karvell::cli::read_sector_options(args);
+  if (!sector_options.error.empty() || sector_options.kind == karvell::cli::SectorOptions::Kind::Load ||
+      sector_options.kind == karvell::cli::SectorOptions::Kind::Skirmish) {
+    std::fprintf(stderr, "karvell-sim: soak: %s\n", sector_options.error.empty() ? "plays a new campaign only" : sector_options.error.c_str());
+    return 2;
+  }
+  run.play.campaign = sector_options.campaign;
+  if (auto err = args.error(); !err.empty()) {
+    std::fprintf(stderr, "karvell-sim: soak: %s (see --help)\n", err.c_str());
+    return 2;
+  }
+  if (run.play.hours <= 0 || run.play.speed <= 0 || run.play.dt <= 0) {
+    std::fprintf(stderr, "karvell-sim: soak: --days, --hours, --speed and --dt must be positive\n");
+    return 2;
+  }
+  run.register_scenes = karvell::register_scenes;
+  run.on_violation = [](const std::string& v) { std::fprintf(stderr, "karvell-sim: soak: %s\n", v.c_str()); };
+  TempData temp;
+  platform::EngineOptions options;
+  options.seed = seed;
+  options.headless = true;
+  options.data_dir = data_dir ? std::filesystem::path(*data_dir) : temp_data_dir(temp);
+  ::setenv("KARVELL_DATA_DIR", options.data_dir.c_str(), 1);
+  platform::Engine engine(options);
+  karvell::register_scenes(engine);
+  karvell::AutoPlayer bot(engine);
+  karvell::SoakReport report;
+  std::string error;
+  const bool played = karvell::run_soak(engine, run, bot, report, error);
+  nlohmann::json out = report.to_json();
+  out.erase("first_violations");
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  out["peak_memory_kb"] = usage.ru_maxrss;
+  std::cout << karvell::dump_text(out, -1) << '\n';
+  if (!played) {
+    std::fprintf(stderr, "karvell-sim: soak: %s\n", error.c_str());
+    return 1;
+  }
+  return report.violation_count == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -331,6 +399,7 @@ int main(int argc, char** argv) {
     if (*command == "check-content") return check_content(args);
     if (*command == "autoplay") return autoplay(args);
     if (*command == "replay") return replay(args);
+    if (*command == "soak") return soak(args);
     std::fprintf(stderr, "karvell-sim: unknown command '%s' (see --help)\n", command->c_str());
     return 2;
   }

@@ -156,7 +156,9 @@ void check_inventory(Checker& c, std::vector<InventItem_Class>& items) {
 
 void check_warrior(Checker& c, Warrior_SquadeSectorSvcls& w, int index) {
   c.range(w.Health, 1, kMaxHealth, "Health");
-  c.range(w.IdWarrior, index, index, "IdWarrior");
+  // The slot the warrior held: entries are written in slot order without gaps, so a squad that
+  // lost the warrior of slot 1 writes 0, 2, 3.
+  c.range(w.IdWarrior, index, kSquadWarriors - 1, "IdWarrior");
   c.range(w.Index_Weapon, 0, c.limits_.weapons - 1, "Index_Weapon");
   c.range(w.Index_Armore, 0, c.limits_.armours - 1, "Index_Armore");
   c.range(w.IdRank, 0, kRankCount - 1, "IdRank");

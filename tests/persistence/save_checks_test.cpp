@@ -56,7 +56,7 @@ saveclass game_record() {
   w.xpos = 120;
   w.ypos = -40;
   squad.Warriors = std::vector<Warrior_SquadeSectorSvcls>{w, w};
-  (*squad.Warriors)[1].IdWarrior = 1;
+  (*squad.Warriors)[1].IdWarrior = 2;  // slot 1 fell: the snapshot writes the slot each warrior held
   squad.NameSquade = "Альфа";
   squad.GroupId = 2;
   squad.Radiation = 30;
@@ -122,6 +122,7 @@ TEST(SaveChecks, ValuesOutsideWhatTheRulesProduceAreBroughtIntoRange) {
       {"health", [](auto& r) { (*first_squad(r).Warriors)[0].Health = -20; }, [](auto& r) { return (*first_squad(r).Warriors)[0].Health == 1; }},
       {"weapon", [](auto& r) { (*first_squad(r).Warriors)[0].Index_Weapon = 1 << 20; },
        [](auto& r) { return (*first_squad(r).Warriors)[0].Index_Weapon < content_limits().weapons; }},
+      {"slot", [](auto& r) { (*first_squad(r).Warriors)[1].IdWarrior = 7; }, [](auto& r) { return (*first_squad(r).Warriors)[1].IdWarrior == 3; }},
       {"rank", [](auto& r) { (*first_squad(r).Warriors)[1].IdRank = -1; }, [](auto& r) { return (*first_squad(r).Warriors)[1].IdRank == 0; }},
       {"position", [](auto& r) { (*first_squad(r).Warriors)[1].xpos = 1e30f; }, [](auto& r) { return (*first_squad(r).Warriors)[1].xpos == 470; }},
       {"keeper of no local", [](auto& r) { first_squad(r).bot_target_local = 9; }, [](auto& r) { return first_squad(r).bot_target_local == 999; }},
