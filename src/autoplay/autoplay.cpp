@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "hazards/blowout.h"
+#include "items/inventory_panel.h"
 #include "kit/world_dump.h"
 #include "persistence/pref_keys.h"
 #include "persistence/savefile_controller.h"
@@ -37,6 +38,8 @@ constexpr int kHurt = 300;               // a warrior below this health wants a 
 constexpr int kIrradiated = 40;
 constexpr int kHungry = 60;
 constexpr int kMoneyReserve = 2000;      // kept back when training
+constexpr float kHiringEvery = 120;      // game seconds between hiring attempts
+constexpr int kHiringReserve = 20000;    // hiring is for money to spare: a squad in training first
 // Locals taken in a sector seen for the first time, within at most two game hours. More would
 // raise the player's level faster, and the commanders field stronger squads by that level.
 constexpr int kCapturesPerVisit = 1;
@@ -181,6 +184,7 @@ void AutoPlayer::think() {
         squads.push_back(s);
   for (Squade_Scripts* s : squads) tend(*msc, *s);
   train(*msc, *loader, !squads.empty());
+  hire(*msc, *loader, squads);
   if (shelter(*msc, *loader, squads)) return;
   const std::vector<const Local_Scripts*> open = work(*msc, *loader);
   if (!open.empty()) {
@@ -329,6 +333,37 @@ void AutoPlayer::train(MainScript& msc, Loader& loader, bool has_squads) {
       ++trained_;
       return;
     }
+  }
+}
+
+// With money to spare, a squad with an empty place gets a warrior of the best rank the hiring box
+// offers and the money buys, through the squad's inventory panel as a player would hire.
+void AutoPlayer::hire(MainScript& msc, Loader& loader, const std::vector<Squade_Scripts*>& squads) {
+  if (engine_.time.time < next_hiring_) return;
+  next_hiring_ = engine_.time.time + kHiringEvery;
+  const Groups_Scripts* player = msc.group(loader.IdGroup);
+  const saveclass* rec = record();
+  if (!player || !rec || player->money < kHiringReserve || rec->current_warriors_count >= rec->max_warriors_count) return;
+  for (Squade_Scripts* s : squads) {
+    if (s->merc_tag != 0 || s->commander_tag != 0 || fighting(*s)) continue;
+    int slot = -1;
+    for (int i = 0; i < kSquadSlots && slot < 0; ++i)
+      if (!s->warrior(i)) slot = i;
+    if (slot < 0) continue;
+    Inventory_Scripts* panel = open_inventory_panel(*s);
+    if (!panel) return;
+    panel->Press_To_Warrior(slot);
+    Inventory_WarAdded_Scripts* best = nullptr;
+    for (const auto& ref : panel->hiring_entries)
+      if (Inventory_WarAdded_Scripts* e = ref.get(); e && e->btn_buy && e->btn_buy->gameObject().activeSelf() &&
+                                                     player->money - e->Price >= kHiringReserve / 2 && (!best || e->IdRank > best->IdRank))
+        best = e;
+    const int before = s->warrior_count();
+    if (best) best->Press_buy();
+    if (s->warrior_count() > before) ++hired_;
+    // A hire closes the panel; without one the bot closes it.
+    if (Inventory_Scripts* open = engine_.scene().FindObjectOfType<Inventory_Scripts>()) open->Press_Close_Invent(false);
+    return;
   }
 }
 
@@ -509,6 +544,7 @@ nlohmann::json AutoPlayer::summary() const {
   out["sectors_completed"] = completed;
   out["squads_lost"] = squads_lost_;
   out["squads_trained"] = trained_;
+  out["warriors_hired"] = hired_;
   out["items_used"] = items_used_;
   out["journeys"] = journeys_;
   out["route"] = route_;

@@ -1,5 +1,5 @@
 // A player bot: it plays the player's side of a campaign through the actions a player has (move
-// orders, training, item use, shelter before blowouts, travel), so a whole campaign runs headless
+// orders, training, hiring, item use, shelter before blowouts, travel), so a whole campaign runs headless
 // at any speed, the player's bot against the commanders. It decides without any random draw of
 // its own, so a seed and a frame step give the same game every time.
 //
@@ -75,6 +75,7 @@ class AutoPlayer {
   void tend(MainScript& msc, Squade_Scripts& squad);
   void train(MainScript& msc, Loader& loader, bool has_squads);
   bool training(Loader& loader) const;
+  void hire(MainScript& msc, Loader& loader, const std::vector<Squade_Scripts*>& squads);
   // The locals still to take here before moving on; empty once the work here is done.
   std::vector<const Local_Scripts*> work(MainScript& msc, Loader& loader);
   void capture(MainScript& msc, const std::vector<const Local_Scripts*>& open, const std::vector<Squade_Scripts*>& squads);
@@ -100,6 +101,7 @@ class AutoPlayer {
   nlohmann::json route_ = nlohmann::json::array();  // [game hour, sector] per arrival
   double next_think_ = 0;
   double next_training_ = 0;
+  double next_hiring_ = 0;
   double paused_since_ = -1;  // real time a pausing panel was first seen
   int last_clock_ = -1;  // hh * 60 + mm at the last frame
   long minutes_ = 0;
@@ -107,6 +109,7 @@ class AutoPlayer {
   int journeys_ = 0;
   int items_used_ = 0;
   int trained_ = 0;
+  int hired_ = 0;
 };
 
 struct AutoplayRun {

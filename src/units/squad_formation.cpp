@@ -146,6 +146,8 @@ Warrior_Scripts* UnitRules_Scripts::added_warrior_to_squade(Squade_Scripts& Squa
   w->GC = msc.MGC;
   w->IdGroups = GroupId;
   save_record(msc).current_warriors_count += 1;
+  // Counted in the sector like a trained warrior, since its death is taken off the count.
+  if (Groups_Scripts* owner = msc.group(GroupId)) owner->WarriorInSector += 1;
   if (IIS == 0 && w->my_sq_icon) w->my_sq_icon->sprite = msc.Ic_sq_commander_warrior;
   SquadeInformer.Warriors[static_cast<size_t>(IIS)] = w;
   w->activate_warrior();

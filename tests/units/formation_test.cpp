@@ -81,7 +81,7 @@ TEST(Formation, WarriorsSpawnAroundThePointAndTheSquadWalksToTheMoveTarget) {
   }
 }
 
-TEST(Formation, AnAddedWarriorTakesTheFreePlaceAndCountsInThePopulationButNotInTheSector) {
+TEST(Formation, AnAddedWarriorTakesTheFreePlaceAndCountsInThePopulationAndTheSector) {
   UnitsSector u;
   Squade_Scripts* sq = u.squad(0, {kNone, 1, kNone, kNone}, {0, 0});
   u.record().current_warriors_count = 3;
@@ -98,12 +98,19 @@ TEST(Formation, AnAddedWarriorTakesTheFreePlaceAndCountsInThePopulationButNotInT
   EXPECT_EQ(w->GC.get(), u.msc().MGC.get());
   EXPECT_TRUE(w->MySquade);
   EXPECT_EQ(u.record().current_warriors_count, 4);
-  EXPECT_EQ(u.msc().group(0)->WarriorInSector, in_sector);
+  // Counted like a trained warrior: its death takes it off again, not one of the others.
+  EXPECT_EQ(u.msc().group(0)->WarriorInSector, in_sector + 1);
   EXPECT_LE(platform::distance({w->MovePosition.x, w->MovePosition.z}, {sq->warrior(1)->MovePosition.x, sq->warrior(1)->MovePosition.z}), 0.15f);
 
   EXPECT_FALSE(u.msc().added_warrior_to_squade(*sq, 0, 1, 2, "Nobody")) << "a taken place is refused";
   EXPECT_FALSE(u.msc().added_warrior_to_squade(*sq, 0, 4, 2, "Nobody"));
   EXPECT_EQ(u.record().current_warriors_count, 4);
+  EXPECT_EQ(u.msc().group(0)->WarriorInSector, in_sector + 1);
+
+  w->Health = 0;
+  w->CheckHealth(kNone);
+  EXPECT_EQ(u.msc().group(0)->WarriorInSector, in_sector);
+  EXPECT_EQ(u.record().current_warriors_count, 3);
 }
 
 TEST(LegendSquad, ThePlayersLegendComesFromTheBaseAndIsRecorded) {
