@@ -50,13 +50,17 @@ source tree's content/.
 
 autoplay starts a new campaign (group, sector, difficulty and time of day as below, defaults
 group 0 in its start sector, medium, by day) and lets a player bot play it for H game hours
-(default 24) at game speed X (default 4) with frame step D (default 1/60): it sends idle squads
-to the nearest local it may take, trains squads, heals, feeds and treats radiation with what the
-squads carry, hides from blowouts in shelters or with the anabiotic, and travels on through an
-exit once a sector holds nothing more to take. The dump goes to --out (else standard output),
-then one line of JSON with the summary: game hours, sectors visited and completed, squads lost
-and trained, items used, journeys, the sector it ended in, the player's level, money, locals and
-global influence. Without --data-dir it plays in a temporary folder.
+(default 24) at game speed X (default 4) with frame step D (default 1/60). Its squads keep
+together; while a sector is unvisited it explores: one free local in each new sector, then on
+through the exit (shown by walking into its local) towards the nearest unvisited sector; once
+all are visited it takes all it may in a sector and moves on to the nearest one not complete. It
+trains squads at its base, hires into squads with room when money is to spare, heals, feeds and
+treats radiation with what the squads carry, hides from blowouts in shelters or with the
+anabiotic, and closes the sector-complete and campaign-end panels (playing on). The dump goes
+to --out (else standard output), then one line of JSON with the summary: game hours, sectors
+visited and completed, squads lost and trained, warriors hired, items used, journeys, the route
+([game hour, sector] per arrival), the sector it ended in, the player's level, money, locals,
+global influence and the state hash. Without --data-dir it plays in a temporary folder.
 
 replay runs a session that the game window recorded (karvell --record FILE) headless: the same
 seed and start, the saves and settings it started from (in a temporary folder), every frame's

@@ -7,6 +7,7 @@
 
 #include "hazards/blowout.h"
 #include "items/inventory_panel.h"
+#include "menu/campaign_end.h"
 #include "kit/world_dump.h"
 #include "persistence/pref_keys.h"
 #include "persistence/savefile_controller.h"
@@ -147,28 +148,29 @@ void AutoPlayer::frame() {
     next_think_ = 0;
     arrival_pending_ = true;
   }
-  if (engine_.time.timeScale <= 0) {
-    dismiss_panels();
-    return;
-  }
+  dismiss_panels();
+  if (engine_.time.timeScale <= 0) return;
   if (engine_.time.time < next_think_) return;
   next_think_ = engine_.time.time + kThinkSeconds;
   think();
 }
 
 // A panel that stops the game waits for the player: the bot reads it for a moment, then closes it
-// as its button would.
+// as its button would (the campaign's ending: play on). Two can open at once, at the sector that
+// wins the campaign; each is answered, whichever the game speed.
 void AutoPlayer::dismiss_panels() {
-  auto* panel = engine_.scene().FindObjectOfType<Sector_Capture_panel_Scripts>();
-  if (!panel) {
+  platform::Scene& scene = engine_.scene();
+  auto* ending = scene.FindObjectOfType<Karvell_GameOwerPanel_Scripts>();
+  auto* complete = scene.FindObjectOfType<Sector_Capture_panel_Scripts>();
+  if (!ending && !complete) {
     paused_since_ = -1;
     return;
   }
   if (paused_since_ < 0) paused_since_ = engine_.time.unscaledTime;
-  if (engine_.time.unscaledTime - paused_since_ >= 1.0) {
-    panel->press_close();
-    paused_since_ = -1;
-  }
+  if (engine_.time.unscaledTime - paused_since_ < 1.0) return;
+  if (ending) ending->Prss_Contunue();
+  else complete->press_close();
+  paused_since_ = -1;
 }
 
 void AutoPlayer::think() {
