@@ -297,8 +297,8 @@ TEST_F(Panels, TheCommanderComesBackOnlyWhenDeadAndPaidInFull) {
   s.h.step_frames(2);
 
   s.record().IsCommanderLive = 0;
+  tp = page();  // the closed PDA took the last page with it
   me().money = tp->commander_relase_price - 1;
-  tp = page();
   ASSERT_TRUE(shown("PdaPanel/Box/panel_info/panel_group/btn_relase_commander"));
   press("GameUI/PdaPanel/Box/panel_info/panel_group/btn_relase_commander");
   EXPECT_EQ(last_panel_message(), caps(s.loader().event_text(310)));
