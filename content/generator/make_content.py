@@ -550,16 +550,20 @@ def try_layout(sid, spec, rng, row):
                 made += 1
     # Obstacles that wall off a pocket of ground (against each other or the border) go: nothing
     # may be stranded where the navmesh cannot lead it out.
-    while True:
-        grid = geo.walk_raster([p for _, p in obstacles])
-        cut = geo.pockets(grid)
-        if not cut:
-            break
-        probe = geo.cell_centre(cut[0][len(cut[0]) // 2])
-        near = min(range(len(obstacles)), key=lambda k: geo.poly_point_dist(probe, obstacles[k][1]))
-        if obstacles[near][0] == "water" and spec["terrain"] == "lakeshore" and near == 0:
-            return fail("lake pocket")
-        obstacles.pop(near)
+    # First at the clearance the sectors were laid out with, then at the navmesh's own (a
+    # warrior's body, 0.1), where obstacles all but touching enclose ground of their own.
+    for agent in (0.3, 0.1):
+        while True:
+            grid = geo.walk_raster([p for _, p in obstacles], agent=agent)
+            cut = geo.pockets(grid)
+            if not cut:
+                break
+            probe = geo.cell_centre(cut[0][len(cut[0]) // 2])
+            near = min(range(len(obstacles)), key=lambda k: geo.poly_point_dist(probe, obstacles[k][1]))
+            if obstacles[near][0] == "water" and spec["terrain"] == "lakeshore" and near == 0:
+                return fail("lake pocket")
+            obstacles.pop(near)
+    grid = geo.walk_raster([p for _, p in obstacles])
     targets = pos[1:] + [e["ground"] for e in exits] + [a["ground"] for a in anomalies] + [l["ground"] for l in lairs]
     if geo.reachable(grid, pos[0], targets):
         return fail("f4")

@@ -101,7 +101,10 @@ class Navigation : public Service {
  public:
   static constexpr float kGroundHalfSize = 7.0f;  // the ground square is -7..7 on x and z
   static constexpr float kCellSize = 0.1f;
-  static constexpr float kAgentRadius = 0.3f;
+  // The clearance kept from obstacles and the border: one cell, about a warrior's body. More
+  // closed the narrow passages the map draws open (0.4 between a fence's end and a building) and
+  // sent short orders the long way round.
+  static constexpr float kAgentRadius = 0.1f;
 
   explicit Navigation(Engine& engine);
   ~Navigation() override;

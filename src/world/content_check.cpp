@@ -1,5 +1,7 @@
 #include "world/content_check.h"
 
+#include "platform/nav.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cmath>
@@ -44,7 +46,8 @@ constexpr int kFirstNames = 45;
 constexpr int kSurnames = 145;
 constexpr float kGround = 7.0f;
 constexpr float kClearance = 0.5f;     // between obstacles and anything a squad must stand at
-constexpr float kAgentRadius = 0.3f;
+// The navigation mesh's clearance (platform/nav.h).
+constexpr float kAgentRadius = platform::Navigation::kAgentRadius;
 constexpr float kCell = 0.1f;
 
 // The default relations of a new campaign as friend lists (everyone else is an enemy); group 10

@@ -45,6 +45,9 @@ class NavTest : public ::testing::Test {
   }
 };
 
+// The clearance the mesh keeps from obstacles and the border.
+constexpr float R = Navigation::kAgentRadius;
+
 // A wall across the middle from z = -4 to 4, and a small block elsewhere.
 const Vec2 kWallLo{-1, -4}, kWallHi{1, 4};
 std::vector<NavObstacle> wall_map() { return {NavObstacle::box(kWallLo, kWallHi), NavObstacle::box({3, 3}, {4, 4})}; }
@@ -58,15 +61,16 @@ TEST_F(NavTest, MeshCoversTheGroundMinusObstaclesAndTheAgentRadius) {
     bool walkable;
   };
   const Case cases[] = {
-      {{-4, 0}, true},    {{0, 0}, false},     {{1.1f, 0}, false},  {{1.5f, 0}, true},   {{0, 4.5f}, true},
-      {{3.5f, 3.5f}, false}, {{6.5f, 0}, true}, {{6.9f, 0}, false}, {{-6.9f, -6.9f}, false}, {{20, 0}, false},
+      {{-4, 0}, true},        {{0, 0}, false},       {{1 + R / 2, 0}, false}, {{1.5f, 0}, true},
+      {{0, 4.5f}, true},      {{3.5f, 3.5f}, false}, {{6.5f, 0}, true},       {{7 - R / 2, 0}, false},
+      {{-7 + R / 2, -7 + R / 2}, false},             {{20, 0}, false},
   };
   for (const Case& c : cases) EXPECT_EQ(nav().is_walkable(c.p), c.walkable) << c.p.x << "," << c.p.y;
 
   // The nearest point to a spot inside the wall lies just outside it.
   const auto near = nav().nearest_point({0.5f, 0});
   ASSERT_TRUE(near);
-  EXPECT_NEAR(near->x, 1.3f, 0.12f);
+  EXPECT_NEAR(near->x, 1 + R, 0.12f);
   EXPECT_NEAR(near->y, 0.0f, 0.12f);
 }
 
@@ -112,10 +116,10 @@ TEST_F(NavTest, AgentWalksAroundTheWallAndArrives) {
   EXPECT_EQ(corners.front(), a->position());
   EXPECT_LT(distance(corners.back(), Vec2{4, 0}), 1e-3f);
   for (size_t i = 0; i + 1 < corners.size(); ++i) {
-    EXPECT_GT(box_distance(corners[i + 1], kWallLo, kWallHi), 0.15f) << "corner " << i + 1;
+    EXPECT_GT(box_distance(corners[i + 1], kWallLo, kWallHi), R / 2) << "corner " << i + 1;
     for (int s = 0; s <= 20; ++s) {
       const Vec2 p = corners[i] + (corners[i + 1] - corners[i]) * (s / 20.0f);
-      ASSERT_GT(box_distance(p, kWallLo, kWallHi), 0.1f) << "segment " << i << " cuts the wall";
+      ASSERT_GT(box_distance(p, kWallLo, kWallHi), 0.0f) << "segment " << i << " cuts the wall";
     }
   }
   const float planned = a->remaining_distance();
@@ -159,10 +163,10 @@ TEST_F(NavTest, UnreachableDestinationsEndAtTheNearestReachablePointWithoutStall
     float tolerance;
   };
   const Case cases[] = {
-      {"inside the wall", {-0.2f, 0}, {-1.3f, 0}, 0.15f},
-      {"off the ground", {-30, 0}, {-6.7f, 0}, 0.15f},
-      {"far off the ground", {-1e30f, 0}, {-6.7f, 0}, 0.15f},
-      {"on a cut-off island", {4, -3}, {4, -1.7f}, 0.15f},
+      {"inside the wall", {-0.2f, 0}, {-1 - R, 0}, 0.15f},
+      {"off the ground", {-30, 0}, {-7 + R, 0}, 0.15f},
+      {"far off the ground", {-1e30f, 0}, {-7 + R, 0}, 0.15f},
+      {"on a cut-off island", {4, -3}, {4, -2 + R}, 0.15f},
   };
   for (const Case& c : cases) {
     NavAgent* a = agent_at({-4, 0});
@@ -244,7 +248,7 @@ TEST_F(NavTest, WarpAndMovingTheObjectPutTheAgentThereAndSearchAgain) {
 
   // A warp into an obstacle lands on the nearest walkable point.
   a->Warp({0, 0});
-  EXPECT_GT(box_distance(a->position(), kWallLo, kWallHi), 0.2f);
+  EXPECT_GT(box_distance(a->position(), kWallLo, kWallHi), R / 2);
 
   // Game code that moves the object directly is honoured at the agent's next step.
   a->gameObject().set_position(platform::ground_to_map(-5.0f, -5.0f));
@@ -297,7 +301,7 @@ TEST_F(NavTest, FindPathGivesStraightCornersBetweenTheNearestMeshPoints) {
   EXPECT_GE(around.corners.size(), 3u);
   const auto into = nav().find_path({-4, 0}, {0, 0});
   EXPECT_TRUE(into.partial);
-  EXPECT_GT(box_distance(into.corners.back(), kWallLo, kWallHi), 0.2f);
+  EXPECT_GT(box_distance(into.corners.back(), kWallLo, kWallHi), R / 2);
 }
 
 }  // namespace

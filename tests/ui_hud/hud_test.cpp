@@ -5,6 +5,7 @@
 #include "hud_fixture.h"
 #include "persistence/pref_keys.h"
 #include "platform/format.h"
+#include "platform/nav.h"
 #include "platform/prefs.h"
 #include "sim/messages.h"
 #include "units/creater.h"
@@ -361,6 +362,26 @@ TEST_F(HudSector, TheTrainingPageOpensFromTheBarAndCancelsAQueuedSquad) {
   ASSERT_TRUE(s.h.tap_widget("GameUI/BottomBar/btn_training"));
   settle();
   EXPECT_FALSE(gui().Show) << "a second press closes it";
+}
+
+TEST_F(HudSector, AShortOrderPastAFenceEndGoesStraightThere) {
+  // Start sector 0: west of the start camp, between a fence's end and a building, the map shows a
+  // passage 0.4 wide. The squad that goes there walks it, not round the fence or the building.
+  Squade_Scripts* squad = own_squad();
+  ASSERT_TRUE(squad);
+  Warrior_Scripts* w = squad->warrior(0);
+  ASSERT_TRUE(w && w->my_agent);
+  const platform::Vec3 from = w->ground_position();
+  const platform::Vec3 to{from.x - 1.4f, 0, from.z};
+  squad->SquadeMoveStart(to);
+  s.h.step_frames(1);  // the warrior takes its new destination in its own step
+  const auto corners = w->my_agent->corners();
+  ASSERT_GE(corners.size(), 2u);
+  float length = 0;
+  for (size_t i = 0; i + 1 < corners.size(); ++i) length += platform::distance(corners[i], corners[i + 1]);
+  const float straight = platform::distance(corners.front(), corners.back());
+  EXPECT_LT(length, straight * 1.15f) << "a detour of " << length << " for " << straight;
+  EXPECT_LT(platform::distance(corners.back(), platform::Vec2{to.x, to.z}), 0.4f) << "and it ends where it was sent";
 }
 
 }  // namespace
