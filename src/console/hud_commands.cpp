@@ -4,11 +4,15 @@
 #include <charconv>
 #include <map>
 
+#include "ads/ads_script.h"
 #include "console/commands.h"
 #include "console/console.h"
 #include "platform/engine.h"
 #include "platform/input.h"
+#include "persistence/pref_keys.h"
 #include "platform/ui/animator.h"
+#include "sim/main_script.h"
+#include "sim/sector_access.h"
 #include "ui/contakt.h"
 #include "ui/game_ui.h"
 #include "ui/hud_panels.h"
@@ -156,6 +160,13 @@ bool open_leader(Console& c, const Args& a, std::ostream&, std::ostream& err) {
     if (a.size() != 1) err << "open leader: GROUP (a group id whose leader is on the contacts page)\n";
     return false;
   }
+  // Known before anything opens: a command that is refused changes nothing.
+  MainScript* msc = Loader::msc.get();
+  const Groups_Scripts* g = msc ? msc->group(group) : nullptr;
+  if (!g || g->Open != 1 || group == kCustomGroup || group == msc->player_group_id()) {
+    err << "open leader: group " << group << " is not on the contacts page (unknown to the player, the player's own, or the custom group)\n";
+    return false;
+  }
   pda_panel_Scripts* pda = pda_on(c, PdaTab::Contacts, err);
   auto* page = pda && pda->panel_contact ? pda->panel_contact->GetComponent<Contakt_Scripts>() : nullptr;
   if (!page) return false;
@@ -190,6 +201,15 @@ bool open_pause(Console& c, const Args& a, std::ostream&, std::ostream& err) {
   }
   GameUI_Scripts* gui = interface_of(c, err);
   if (!gui) return false;
+  if (it->second == 1 && sim::game_mode() != pref::kGameCampaign) {
+    err << "open pause saves: saving works only in a campaign\n";
+    return false;
+  }
+  const Ads_Script* ads = Ads_Script::Instance.get();
+  if (it->second == 3 && !(ads && ads->TurboRewardIsReady) && sim::time_scale() < 2) {
+    err << "open pause turbo: the turbo page shows once a turbo advertisement is ready or turbo is on\n";
+    return false;
+  }
   PausePanel_Scripts* pp = c.engine().scene().FindObjectOfType<PausePanel_Scripts>();
   if (!pp) {
     gui->Press_pauseset();

@@ -90,7 +90,8 @@ bool build_sector_scene(platform::Engine& engine, const SectorDef& def) {
     SpriteRenderer* sprite = add_sprite(o, local_marker_sprite(l), kLocalMarkerSize, platform::sorting::kUnderUnits);
     sprite->color = platform::Color::rgb(0xE8E4D8);
     l.marker = sprite;
-    auto* label = o.AddComponent<MapLabel>();
+    // On a child: the name sorts above the units, the marker's press area must not.
+    auto* label = scene.Create("label", &o)->AddComponent<MapLabel>();
     auto* view = o.AddComponent<LocalView>();
     view->local = &l;
     view->sprite = sprite;
@@ -108,7 +109,7 @@ bool build_sector_scene(platform::Engine& engine, const SectorDef& def) {
     GameObject* arrow = scene.Create("marker", &o);
     arrow->rotation = exit_rotation(e.side);
     add_sprite(*arrow, "markers/exit", kExitMarkerSize, platform::sorting::kUnderUnits);
-    auto* label = o.AddComponent<MapLabel>();
+    auto* label = scene.Create("label", &o)->AddComponent<MapLabel>();
     label->offset = {0, -kExitMarkerSize * 0.8f};
     label->color = platform::Color::rgb(0xFFCB70);
     auto* view = o.AddComponent<ExitView>();

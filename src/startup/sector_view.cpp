@@ -1,10 +1,13 @@
 #include "startup/sector_view.h"
 
+#include <algorithm>
+
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/format.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/ui/ui.h"
 #include "persistence/pref_keys.h"
 #include "units/seams.h"
 #include "world/loader.h"
@@ -16,12 +19,15 @@ void MapLabel::draw(const platform::SceneDrawContext& ctx) const {
   if (text.empty()) return;
   const platform::GameObject& o = gameObject();
   const float ppu = ctx.camera.pixels_per_unit() * o.lossyScale();
-  const platform::Vec2 c = ctx.camera.world_to_screen(o.position() + offset * o.lossyScale());
+  platform::Vec2 c = ctx.camera.world_to_screen(o.position() + offset * o.lossyScale());
   const float px = size * ppu;
   const float w = px * 24, h = px * 1.6f;
-  if (c.x + w / 2 < 0 || c.y + h < 0 || c.x - w / 2 > static_cast<float>(o.engine().screen_width) ||
-      c.y - h > static_cast<float>(o.engine().screen_height))
+  const float screen_w = static_cast<float>(o.engine().screen_width);
+  if (c.x + w / 2 < 0 || c.y + h < 0 || c.x - w / 2 > screen_w || c.y - h > static_cast<float>(o.engine().screen_height))
     return;
+  // A name whose place is on the screen is kept whole on it rather than cut at the edge.
+  const float text_w = o.engine().ui().measurer().width(text, px, false) + 2 * px;
+  if (c.x > 0 && c.x < screen_w && text_w < screen_w) c.x = std::clamp(c.x, text_w / 2, screen_w - text_w / 2);
   // A dark copy one pixel down and right keeps the name readable on any ground.
   platform::DrawText shadow;
   shadow.runs.push_back({text, platform::Color{0, 0, 0, 0.75f * color.a}, px, false});

@@ -21,10 +21,11 @@ inline constexpr float kLabelSize = 9;  // canvas units, like the interface's ca
 // The local's trigger sphere, in ground units: inside the 0.4 a capture needs to go on.
 inline constexpr float kLocalTriggerRadius = 0.3f;
 
-// A line of text on the map, centred below its object, scaled with the camera.
+// A line of text on the map, centred below its object, scaled with the camera. Names are drawn
+// above the units, so a squad standing at its local does not hide the local's name.
 class MapLabel : public platform::SceneRenderer {
  public:
-  MapLabel() { sorting_layer = platform::sorting::kUnderUnits; }
+  MapLabel() { sorting_layer = platform::sorting::kUnits + 1; }
   std::string text;
   float size = kLabelSize;
   platform::Vec2 offset{0, -kLocalMarkerSize * 0.75f};

@@ -79,19 +79,19 @@ Contakt_Npc_Scripts* Contakt_Scripts::add_card() {
   Image* frame = ui::make_image(o, "frame", "ui/slot");
   frame->type = Image::Type::Sliced;
   frame->raycastTarget = false;
-  ui::rect(&frame->gameObject())->anchor_at({0.5f, 1}, {0, -4}, {38, 38});
+  ui::rect(&frame->gameObject())->anchor_at({0.5f, 1}, {0, -3}, {32, 32});
   Image* portrait = ui::make_image(&frame->gameObject(), "Ic_Sq");
   portrait->preserveAspect = true;
   portrait->raycastTarget = false;
   ui::rect(&portrait->gameObject())->stretch(2, 2, 2, 2);
   card->Ic_Sq = portrait;
-  Text* name = hud::label(o, "t_name_sq", 7.5f, {0.5f, 1}, {0, -44}, {76, 18});
+  Text* name = hud::label(o, "t_name_sq", 7, {0.5f, 1}, {0, -37}, {76, 17});
   name->color = kAmber;
   name->bold = true;
   name->alignment = HAlign::Center;
   name->raycastTarget = false;
   card->t_name_sq = name;
-  Text* info = hud::label(o, "t_info_sq", 6, {0.5f, 1}, {0, -62}, {76, 24});
+  Text* info = hud::label(o, "t_info_sq", 6, {0.5f, 1}, {0, -54}, {76, 32});
   info->color = kSilver;
   info->alignment = HAlign::Center;
   info->raycastTarget = false;
@@ -105,7 +105,7 @@ Contakt_Npc_Scripts* Contakt_Scripts::add_card() {
     ui::rect(&ic->gameObject())->anchor_at({0.5f, 0}, {-22.0f + 22.0f * static_cast<float>(i), 8}, {14, 14});
     *fields[i] = ic;
   }
-  Slider* rel = hud::bar(o, "sl_relative", 500, {0.5f, 0}, {0, 6}, {70, 5}, kAmber);
+  Slider* rel = hud::bar(o, "sl_relative", 500, {0.5f, 0}, {0, 4}, {70, 4}, kAmber);
   rel->minValue = -500;
   card->sl_relative = rel;
   Ref<Contakt_Npc_Scripts> ref = card;

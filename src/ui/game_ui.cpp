@@ -6,6 +6,7 @@
 #include "items/inventory_panel.h"
 #include "items/item_rules.h"
 #include "kit/panel_kit.h"
+#include "platform/ui/widgets.h"
 #include "persistence/pref_keys.h"
 #include "persistence/savefile_controller.h"
 #include "platform/engine.h"
@@ -46,6 +47,45 @@ const Weapon_Class* weapon_of(const Warrior_Scripts& w) {
 
 bool own_squad(const Squade_Scripts& s) { return s.GroupId == sim::player_group_id(); }
 
+// The last squad is gone: what is left to do is on the task page (the sector's objective, the
+// commander's return), one press away.
+void squads_lost_prompt(platform::Engine& engine) {
+  const panel_kit::Modal modal = panel_kit::make_modal(engine.scene(), sim::interface_root(engine), "SquadsLostPanel", {380, 170},
+                                                       "ui/message_box");
+  platform::GameObject* root = modal.root;
+  platform::Text* title = platform::ui::make_text(modal.box, "t_title", hud::caps_event(engine, 9), 14);
+  platform::ui::rect(&title->gameObject())->anchor_at({0.5f, 1}, {0, -10}, {340, 22});
+  title->alignment = platform::HAlign::Center;
+  title->color = panel_kit::kAmber;
+  title->bold = true;
+  platform::Text* text = platform::ui::make_text(modal.box, "t_message", hud::caps_event(engine, hud_text::kAllSquadsLost), 11);
+  platform::ui::rect(&text->gameObject())->stretch(22, 50, 22, 40);
+  text->alignment = platform::HAlign::Center;
+  text->verticalAlignment = platform::VAlign::Middle;
+  text->color = panel_kit::kText;
+  Ref<GameObject> ref = root;
+  auto close = [ref] {
+    if (ref && !hud::ad_showing()) ref->scene().Destroy(ref.get());
+  };
+  Ref<platform::Text> tasks_label, ok_label;
+  platform::Button* tasks = panel_kit::labelled_button(modal.box, "btn_tasks", {0.5f, 0}, {-70, 14}, {150, 28}, tasks_label, true);
+  tasks_label->text = hud::caps_event(engine, hud_text::kOpenTasks);
+  tasks_label->fontSize = 10;
+  tasks->onClick.AddListener([ref, close, &engine] {
+    hud::click();
+    close();
+    open_pda(engine, PdaTab::Info);
+  });
+  platform::Button* ok = panel_kit::labelled_button(modal.box, "btn_close", {0.5f, 0}, {90, 14}, {100, 28}, ok_label, true);
+  ok_label->text = "OK";
+  ok->onClick.AddListener([close] {
+    hud::click();
+    close();
+  });
+  panel_kit::on_back_key(root, close);
+  panel_kit::add_open_animation(root);
+}
+
 // A squad of the player's was wiped out: say so, and once none is left, say what is left to do.
 void squad_lost(platform::Engine& engine, const Squade_Scripts& lost) {
   MainScript* msc = Loader::msc.get();
@@ -55,7 +95,7 @@ void squad_lost(platform::Engine& engine, const Squade_Scripts& lost) {
   if (sim::game_mode() != pref::kGameCampaign) return;
   for (GameObject* o : engine.scene().FindGameObjectsWithTag(kTagSquad))
     if (auto* s = o->GetComponent<Squade_Scripts>(); s && s != &lost && own_squad(*s) && s->warrior_count() > 0) return;
-  msc->show_panel_message(hud::event(9), hud::event(hud_text::kAllSquadsLost));
+  squads_lost_prompt(engine);
 }
 
 // Keys the player holds to move the map, as a ground direction (x right, z up).
@@ -367,6 +407,7 @@ void GameUI_Scripts::Update() {
 }
 
 void GameUI_Scripts::on_back() {
+  if (hud::ad_showing()) return;
   if (Show) Press_Close_Panel();
   else if (Loader::msc) Press_pauseset();
 }
@@ -411,6 +452,10 @@ void GameUI_Scripts::refresh_top_bar() {
   if (btn_quicksave)
     btn_quicksave->interactable = msc && sim::game_mode() == pref::kGameCampaign && msc->HourToBlow <= 500;
   if (pause_sign) pause_sign->SetActive(held_ && e.time.timeScale == 0);
+  if (t_population && shown_tag_ == kTagCreater) {
+    const saveclass& rec = ensure_savefile_controller(scene()).savedata;
+    t_population->text = std::to_string(rec.current_warriors_count) + "/" + std::to_string(rec.max_warriors_count);
+  }
   if (msc && t_clock && msc->mm != shown_minute_) {
     shown_minute_ = msc->mm;
     t_clock->text = msc->GetNowTime();

@@ -54,6 +54,7 @@ class GameUI_Scripts : public platform::Component, public GameInterface {
   // Top bar.
   platform::Ref<platform::Button> btn_speed_1, btn_speed_2, btn_quicksave, btn_pause;
   platform::Ref<platform::Text> t_clock;
+  platform::Ref<platform::Text> t_population;  // the training page's warriors and their limit
   platform::Ref<platform::GameObject> pause_sign;  // "paused" while Space / P hold the game
   // Side panel buttons that open another area's panels.
   platform::Ref<platform::Button> btn_invent, btn_iteraction;

@@ -14,6 +14,7 @@
 #include "ui/hud_layout.h"
 #include "ui/hud_panels.h"
 #include "ui/hud_texts.h"
+#include "ui/map_declutter.h"
 #include "units/creater.h"
 #include "units/squade.h"
 
@@ -334,6 +335,19 @@ GameObject* training_contents(Engine& engine, GameObject* root, GameObject* side
       qref->PrssCancel(i);
     });
   }
+  // What the queue may still take, and the way to the roster that fills it.
+  Image* pop_icon = icon(p, "ic_population", "hud/population", {0, 1}, {14, -124}, 16, kSilver);
+  explain(pop_icon, engine, hud_text::kTipPopulation);
+  Text* population = hud::label(p, "t_population", 11, {0, 1}, {36, -124}, {120, 16});
+  population->bold = true;
+  population->verticalAlignment = VAlign::Middle;
+  gui.t_population = population;
+  Ref<Text> hire_caption;
+  Button* hire = panel_kit::labelled_button(p, "btn_hire", {0.5f, 0}, {0, 14}, {hud_layout::kSideWidth - 40, 28}, hire_caption, true);
+  icon(&hire->gameObject(), "icon", "hud/hire", {0, 0.5f}, {8, 0}, 18);
+  gui.caption(hire_caption.get(), 283);
+  hire_caption->fontSize = 10;
+  hud::on_click(hire, &gui, &GameUI_Scripts::Press_Pda_Open);
   gui.PanelCreater = p;
   return p;
 }
@@ -446,6 +460,7 @@ GameObject* make_game_ui(Scene& scene, GameObject* parent) {
   auto* gui = root->AddComponent<GameUI_Scripts>();
   auto* health = root->AddComponent<GameUI_SquadePanel_Scripts>();
   health->enabled = false;
+  root->AddComponent<MapDeclutter>();
 
   build_side_panel(engine, root, *gui, *health);
   build_top_bar(engine, root, *gui);

@@ -1,5 +1,6 @@
 #include "ui/hud_common.h"
 
+#include "ads/ads_script.h"
 #include "kit/panel_kit.h"
 #include "platform/engine.h"
 #include "platform/format.h"
@@ -32,6 +33,11 @@ int player_money() {
 
 void click() {
   if (MainScript* msc = main_script()) msc->play_effect(msc->ac_click);
+}
+
+bool ad_showing() {
+  const Ads_Script* ads = Ads_Script::Instance.get();
+  return ads && ads->showing();
 }
 
 void pause(Engine& engine) { sim::pause_game(engine); }
@@ -83,7 +89,7 @@ Slider* bar(GameObject* parent, const std::string& name, float max, Vec2 anchor,
   // A bar reads as a bar, not as a greyed-out control, and its fill takes its whole height.
   s->disabledColor = {1, 1, 1, 1};
   if (auto* bg = s->gameObject().FindChild("Background")) {
-    bg->GetComponent<Image>()->color = Color{0.05f, 0.06f, 0.05f, 0.9f};
+    bg->GetComponent<Image>()->color = Color{0.2f, 0.21f, 0.18f, 0.95f};
     ui::rect(bg)->stretch();
   }
   if (auto* area = s->gameObject().FindChild("Fill Area")) ui::rect(area)->stretch(1, 1, 1, 1);

@@ -39,6 +39,9 @@ Groups_Scripts* player_group();
 int player_money();
 void click();
 
+// An advertisement covers the screen: the back key is its own (it closes the card).
+bool ad_showing();
+
 // Game speed 0, and back to the player's chosen speed (Loader.TimScale).
 void pause(platform::Engine& engine);
 void resume(platform::Engine& engine);

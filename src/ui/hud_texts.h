@@ -35,5 +35,6 @@ inline constexpr int kSaves = 429;
 inline constexpr int kNewSave = 430;
 inline constexpr int kCamera = 431;
 inline constexpr int kVolume = 432;
+inline constexpr int kTipPopulation = 433;
 
 }  // namespace karvell::hud_text

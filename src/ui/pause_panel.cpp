@@ -536,7 +536,7 @@ GameObject* make_pause_panel(Scene& scene, GameObject* parent) {
 
   Ref<PausePanel_Scripts> ref = pp;
   panel_kit::on_back_key(root, [ref] {
-    if (ref) ref->press_backtomain();
+    if (ref && !hud::ad_showing()) ref->press_backtomain();
   });
   Animator* anim = panel_kit::add_open_animation(root);
   anim->add_clip("close", 0.15f).alpha("", {{0, 1.0f}, {0.15f, 0.0f}}).on_end([ref] {

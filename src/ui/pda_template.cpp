@@ -294,7 +294,7 @@ GameObject* make_pda(Scene& scene, GameObject* parent) {
 
   Ref<pda_panel_Scripts> ref = pda;
   panel_kit::on_back_key(root, [ref] {
-    if (ref) ref->Press_Close_Pda();
+    if (ref && !hud::ad_showing()) ref->Press_Close_Pda();
   });
   panel_kit::add_open_animation(root);
   return root;

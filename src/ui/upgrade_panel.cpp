@@ -258,7 +258,7 @@ upgrade_panel_scripts* make_upgrade_panel(Scene& scene, GameObject* container) {
     up->btn_close = close;
     Ref<upgrade_panel_scripts> ref = up;
     panel_kit::on_back_key(modal_root, [ref] {
-      if (!ref) return;
+      if (!ref || hud::ad_showing()) return;
       if (ref->Panel_up && ref->Panel_up->activeSelf()) ref->press_cancel_up();
       else ref->Press_closePanl();
     });

@@ -232,11 +232,14 @@ TEST_F(HudSector, WhenTheLastSquadFallsThePlayerIsToldWhatIsLeft) {
         w->Health = 0;
         w->CheckHealth(kNone);
       }
+  s.h.step_seconds(0.3);
+  ASSERT_TRUE(s.h.find("GameUI/SquadsLostPanel"));
+  EXPECT_EQ(text("SquadsLostPanel/Box/t_message"), caps(s.loader().event_text(418)));
+  // One press from the task page, where the objective and the commander's return are.
+  ASSERT_TRUE(s.h.tap_widget("GameUI/SquadsLostPanel/Box/btn_tasks"));
   s.h.step_frames(2);
-  platform::GameObject* panel = panel_message();
-  ASSERT_TRUE(panel);
-  EXPECT_NE(platform::ui::plain_text_of(panel->FindChild("Box/t_message")).find(caps(s.loader().event_text(418)).substr(0, 20)),
-            std::string::npos);
+  EXPECT_FALSE(s.h.find("GameUI/SquadsLostPanel"));
+  EXPECT_TRUE(shown("PdaPanel/Box/panel_info"));
 }
 
 TEST_F(HudSector, AMutantsPanelFollowsItsHealthAndClosesWhenItDies) {

@@ -368,7 +368,7 @@ TEST(SectorStartup, UnexploredLocalsHideTheirNames) {
   s.new_campaign();
   for (const auto& ref : s.loader().LocalsArray) {
     const Local_Scripts& l = *ref->GetComponent<Local_Scripts>();
-    const auto* label = ref->GetComponent<MapLabel>();
+    const auto* label = ref->GetComponentInChildren<MapLabel>(true);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->enabled, l.Status == 1) << "local " << l.LocalId;
   }

@@ -1,0 +1,52 @@
+// The interface in the command language: panels open as the player's action would, widgets are
+// pressed and read by path, bad arguments are refused with a line and change nothing.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "console/console.h"
+#include "hud_fixture.h"
+#include "ui/pda_panel.h"
+
+namespace karvell::testing {
+namespace {
+
+struct HudConsole : HudSector {
+  std::ostringstream out, err;
+  bool run(const std::string& line) {
+    out.str("");
+    err.str("");
+    Console console(s.engine());
+    return console.run_line(line, out, err);
+  }
+};
+
+TEST_F(HudConsole, PanelsOpenArePressedAndReadByPath) {
+  ASSERT_TRUE(run("open squad " + std::to_string(own_squad()->gameObject().id()) + "; texts GameUI/SidePanel")) << err.str();
+  EXPECT_NE(out.str().find("GameUI/SidePanel/PanelSquade/psq_t_namesquade\ttext"), std::string::npos) << out.str();
+  EXPECT_EQ(gui().shown_tag(), "squade");
+
+  ASSERT_TRUE(run("open pda; press GameUI/PdaPanel/Box/panel_squades/Panel_Squade/rank_0; texts GameUI/PdaPanel/Box/panel_squades"))
+      << err.str();
+  EXPECT_EQ(pda_panel_Scripts::of(s.engine())->panel_squades->GetComponent<Pda_SquadePanel_Scripts>()->NowCreatedSquade.warriorscount, 1);
+  EXPECT_NE(out.str().find("btn_create_new_squade\tbutton enabled"), std::string::npos) << out.str();
+
+  ASSERT_TRUE(run("key Escape; open pause settings; texts GameUI/PausePanel")) << err.str();
+  EXPECT_FALSE(pda_panel_Scripts::of(s.engine())) << "Escape closed the PDA";
+  EXPECT_NE(out.str().find("sl_music\tslider enabled"), std::string::npos) << out.str();
+}
+
+TEST_F(HudConsole, BadArgumentsAreRefusedWithALine) {
+  const char* refused[] = {"open squad nobody", "open local 99", "open pda nowhere", "open leader 10", "key Q",
+                           "open pause turbo"};
+  for (const char* line : refused) {
+    EXPECT_FALSE(run(line)) << line;
+    EXPECT_FALSE(err.str().empty()) << line;
+  }
+  EXPECT_FALSE(gui().Show);
+  EXPECT_FALSE(pda_panel_Scripts::of(s.engine())) << "nothing opened on the way to a refusal";
+  EXPECT_EQ(s.engine().time.timeScale, 1);
+}
+
+}  // namespace
+}  // namespace karvell::testing
