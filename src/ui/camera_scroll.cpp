@@ -226,7 +226,8 @@ void Camera_Scroll_Scr::Update() {
   const platform::Camera& cam = e.camera();
   adopt_placement();
   if (static_cast<float>(std::max(1, e.screen_width)) != bounds_for_width_ ||
-      static_cast<float>(std::max(1, e.screen_height)) != bounds_for_height_ || cam.orthographicSize != bounds_for_ortho_) {
+      static_cast<float>(std::max(1, e.screen_height)) != bounds_for_height_ || cam.orthographicSize != bounds_for_ortho_ ||
+      cam.ground_size() > widest_zoom() + 1e-4f) {
     // A window that became wider than the map at this zoom zooms in until the map fills it.
     zoom_by(0);
   }
