@@ -128,6 +128,8 @@ class Input : public Service {
   GameObject* hovered() const { return hovered_.get(); }
   // Real seconds the mouse has rested over `hovered()` (tooltips).
   float hover_seconds() const { return hover_seconds_; }
+  // A mouse points at the window (it has moved there and no finger is down).
+  bool mouse_present() const { return mouse_seen_ && touches_.empty(); }
 
   // Keyboard focus: a component that also derives from KeyboardFocus, or nullptr.
   void set_focus(Component* c);

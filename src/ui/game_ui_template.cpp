@@ -410,8 +410,11 @@ class HudTooltip : public Component {
   void Update() override {
     if (!box || !text) return;
     const Input& in = engine().input();
-    GameObject* over = in.hovered();
-    auto* t = over ? over->GetComponent<hud::TooltipText>() : nullptr;
+    // What the pointer is over, not only what it could press: icons explain themselves too.
+    hud::TooltipText* t = nullptr;
+    if (in.mouse_present())
+      for (GameObject* o = engine().ui().raycast(in.pointer_position()); o && !t; o = o->parent())
+        t = o->GetComponent<hud::TooltipText>();
     if (!t || !t->text || in.hover_seconds() < 0.45f || in.pointer_held()) {
       box->SetActive(false);
       return;
