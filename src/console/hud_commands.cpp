@@ -262,9 +262,23 @@ bool key(Console& c, const Args& a, std::ostream&, std::ostream& err) {
   return true;
 }
 
+bool fill(Console& c, const Args& a, std::ostream&, std::ostream& err) {
+  if (a.size() != 1) {
+    err << "fill: SQUAD (id or call-sign)\n";
+    return false;
+  }
+  GameUI_Scripts* gui = interface_of(c, err);
+  Squade_Scripts* squad = gui ? find_squad(c, a[0], err) : nullptr;
+  if (!squad) return false;
+  gui->press_add_all_item_to_squade(*squad);
+  return true;
+}
+
 }  // namespace
 
 void add_hud_commands(Console& c) {
+  c.add("fill", "SQUAD",
+        "the interface's developer fill: the squad's inventory becomes five of nearly every catalogue item", fill);
   c.add("key", "KEY",
         "presses a key as the keyboard would: Escape (back, pause menu), Space or P (hold the game), 1 and 2 "
         "(speeds), F5 (quicksave), arrows or W A S D (move the map for one frame), Enter",

@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "hud_fixture.h"
 #include "ui/pda_panel.h"
+#include "world/loader.h"
 
 namespace karvell::testing {
 namespace {
@@ -34,6 +35,15 @@ TEST_F(HudConsole, PanelsOpenArePressedAndReadByPath) {
   ASSERT_TRUE(run("key Escape; open pause settings; texts GameUI/PausePanel")) << err.str();
   EXPECT_FALSE(pda_panel_Scripts::of(s.engine())) << "Escape closed the PDA";
   EXPECT_NE(out.str().find("sl_music\tslider enabled"), std::string::npos) << out.str();
+}
+
+TEST_F(HudConsole, TheDeveloperFillGivesFiveOfNearlyEverything) {
+  Squade_Scripts* squad = own_squad();
+  ASSERT_TRUE(run("fill " + std::to_string(squad->gameObject().id()))) << err.str();
+  const Items& items = *Loader::itmc;
+  const size_t expected = items.all_weapon.size() + items.all_armore.size() + items.all_equip.size() + items.all_artifact.size() - 4;
+  EXPECT_EQ(squad->Inventory.size(), expected) << "all but the last of each list";
+  for (const InventItem_Class& item : squad->Inventory) EXPECT_EQ(item.CountItems, 5);
 }
 
 TEST_F(HudConsole, BadArgumentsAreRefusedWithALine) {
