@@ -230,7 +230,11 @@ bool Audio::source_playing(const AudioSource* source) const {
                      [&](const LiveVoice& v) { return v.source.get() == source && backend_->is_playing(v.id); });
 }
 
-void Audio::on_scene_unloaded() { update(); }
+void Audio::on_scene_unloaded() {
+  update();
+  // The next scene decodes what it plays; the sounds of this one need not wait in memory.
+  backend_->release_idle();
+}
 
 void Audio::update() {
   std::erase_if(voices_, [&](LiveVoice& v) {

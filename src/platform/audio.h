@@ -45,6 +45,9 @@ class AudioBackend {
   virtual void stop(VoiceId voice) = 0;
   virtual void set_volume(VoiceId voice, float volume) = 0;
   virtual void stop_all() = 0;
+  // Frees the decoded sound of clips that are not playing; their ids stay valid and decode
+  // again when next played. Called when a scene unloads.
+  virtual void release_idle() {}
 };
 
 // Length in seconds read from a WAV or Ogg Vorbis header; nullopt when the file is of another

@@ -41,6 +41,8 @@ class Mixer : public ::testing::Test {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::filesystem::create_directories(assets_.path() / "sfx");
     write_wav(assets_.path() / "sfx" / "long.wav", 30.0);
+    std::filesystem::create_directories(assets_.path() / "music");
+    write_wav(assets_.path() / "music" / "track.wav", 40.0);
     setenv("KARVELL_ASSET_DIR", assets_.path().c_str(), 1);
   }
   karvell::testing::TempDir assets_;
@@ -96,6 +98,71 @@ TEST_F(Mixer, InstalledBackendServesAudioSources) {
   EXPECT_NEAR(h.engine().audio().clip_length("sfx/long"), 30.0, 0.01);
   source->Stop();
   EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(Mixer, MusicStreamsWhileShortClipsDecodeWhenPlayedAndGoWhenIdle) {
+  MixerAudioBackend backend;
+  ASSERT_TRUE(backend.open()) << backend.open_error();
+  const auto music = backend.load(assets_.path() / "music" / "track.wav");
+  const auto sfx = backend.load(assets_.path() / "sfx" / "long.wav");
+  ASSERT_NE(music, kNoClip);
+  EXPECT_NEAR(backend.length(music), 40.0, 0.01);
+  EXPECT_EQ(backend.decoded_count(), 0) << "naming a clip decodes nothing";
+
+  const auto track = backend.play(music, 0.7f, true);
+  ASSERT_NE(track, kNoVoice);
+  EXPECT_TRUE(backend.streaming(track));
+  EXPECT_TRUE(backend.is_playing(track));
+  EXPECT_EQ(backend.decoded_count(), 0) << "music plays from its file";
+  backend.set_volume(track, 0.2f);
+
+  // The stream is taken: the same long clip once more is decoded and mixed like a short one.
+  const auto second = backend.play(music, 1, false);
+  ASSERT_NE(second, kNoVoice);
+  EXPECT_FALSE(backend.streaming(second));
+  const auto shot = backend.play(sfx, 1, false);
+  ASSERT_NE(shot, kNoVoice);
+  EXPECT_EQ(backend.decoded_count(), 2);
+
+  // Playing clips keep their sound; stopped ones let it go and decode again when played.
+  backend.stop(second);
+  backend.release_idle();
+  EXPECT_EQ(backend.decoded_count(), 1);
+  EXPECT_TRUE(backend.is_playing(shot));
+  EXPECT_TRUE(backend.is_playing(track));
+  backend.stop(track);
+  EXPECT_FALSE(backend.is_playing(track));
+  const auto again = backend.play(music, 1, false);
+  EXPECT_TRUE(backend.streaming(again));
+  backend.stop_all();
+  backend.release_idle();
+  EXPECT_EQ(backend.decoded_count(), 0);
+  EXPECT_TRUE(backend.streaming(backend.play(music, 1, false)));
+}
+
+TEST_F(Mixer, OggVorbisDecodesAndStreams) {
+  // The game's sounds are Ogg Vorbis; sox makes two here, a short one and one long enough to stream.
+  const auto short_ogg = assets_.path() / "sfx" / "tone.ogg";
+  const auto long_ogg = assets_.path() / "music" / "tone.ogg";
+  for (const auto& [file, seconds] : {std::pair{short_ogg, 0.5}, std::pair{long_ogg, 35.0}}) {
+    const std::string cmd = "sox -n -r 44100 -c 1 '" + file.string() + "' synth " + std::to_string(seconds) + " sine 440 2>/dev/null";
+    if (std::system(cmd.c_str()) != 0 || !std::filesystem::exists(file)) GTEST_SKIP() << "sox not available";
+  }
+  MixerAudioBackend backend;
+  ASSERT_TRUE(backend.open()) << backend.open_error();
+  const auto tone = backend.load(short_ogg);
+  const auto track = backend.load(long_ogg);
+  ASSERT_NE(tone, kNoClip);
+  ASSERT_NE(track, kNoClip);
+  EXPECT_NEAR(backend.length(tone), 0.5, 0.01);
+  const auto a = backend.play(tone, 1, false);
+  ASSERT_NE(a, kNoVoice);
+  EXPECT_FALSE(backend.streaming(a));
+  EXPECT_EQ(backend.decoded_count(), 1);
+  const auto b = backend.play(track, 1, true);
+  ASSERT_NE(b, kNoVoice);
+  EXPECT_TRUE(backend.streaming(b));
+  EXPECT_TRUE(backend.is_playing(b));
 }
 
 }  // namespace

@@ -386,5 +386,26 @@ TEST_F(Replay, KeptGroundFollowsTheCamera) {
   EXPECT_TRUE(is_blue(pixel(195, 20)));
 }
 
+TEST_F(Replay, PicturesOfTheLastSceneAreUnloadedOnceTheNextOneDraws) {
+  write_png(assets_.path() / "ui" / "other.png", 4, 4, [](int, int) { return Rgba{0, 255, 0, 255}; });
+  auto frame = [this](const char* sprite) {
+    DrawList list = black_list();
+    list.add(DrawSprite{sprite, {10, 10, 40, 40}, {0, 0, 1, 1}, {1, 1, 1, 0.5f}});
+    draw(list);
+  };
+  frame("ui/halves");
+  frame("ui/other");
+  EXPECT_EQ(drawer().textures().size(), 2u);
+  drawer().scene_changed();
+  frame("ui/other");
+  EXPECT_EQ(drawer().textures().size(), 2u) << "not before the new scene has drawn twice";
+  frame("ui/other");
+  EXPECT_EQ(drawer().textures().size(), 1u);
+  // Asked for again, it loads again and draws as before (no stale tinted copy of the freed one).
+  frame("ui/halves");
+  EXPECT_EQ(drawer().textures().size(), 2u);
+  EXPECT_TRUE(near(pixel(15, 30), 128, 0, 0, 3));
+}
+
 }  // namespace
 }  // namespace karvell::testing

@@ -60,6 +60,7 @@ void Renderer::draw(const DrawList& list) {
   clipped_out_ = false;
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (SDL_GetRendererOutputSize(renderer_, &output_w_, &output_h_) != 0) output_w_ = output_h_ = 0;
+  preload_pictures(list);
   const bool kept = draw_kept_ground(list);
   if (!kept) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -77,6 +78,16 @@ void Renderer::draw(const DrawList& list) {
   }
   text_.end_frame();
   soft_.end_frame();
+  textures_.end_frame();
+  if (drop_in_ > 0 && --drop_in_ == 0) {
+    drop_in_ = -1;
+    textures_.drop_unused_since(scene_changed_at_, [this](SDL_Texture* t) { soft_.forget(t); });
+  }
+}
+
+void Renderer::scene_changed() {
+  scene_changed_at_ = textures_.frame();
+  drop_in_ = 2;
 }
 
 bool Renderer::soft_sprite(const DrawSprite& s, const Texture* tex, SDL_Color color, bool sliced) {
@@ -121,6 +132,15 @@ bool Renderer::soft_fill(const Rect& r, SDL_Color color) {
   SDL_SetTextureAlphaMod(ready.texture, color.a);
   SDL_RenderCopy(renderer_, ready.texture, nullptr, &d);
   return true;
+}
+
+void Renderer::preload_pictures(const DrawList& list) {
+  names_.clear();
+  for (const DrawCommand& c : list.commands) {
+    if (const auto* s = std::get_if<DrawSprite>(&c); s && !s->sprite.empty()) names_.push_back(s->sprite);
+    else if (const auto* l = std::get_if<DrawLine>(&c); l && !l->texture.empty()) names_.push_back(l->texture);
+  }
+  textures_.preload(names_);
 }
 
 void Renderer::replay(const DrawCommand& command) {

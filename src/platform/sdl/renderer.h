@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <SDL.h>
@@ -29,6 +30,9 @@ class Renderer {
 
   // Clears to the list's colour and draws its commands; the caller presents.
   void draw(const DrawList& list);
+  // A new scene runs: once it has drawn two frames, the pictures the old one used and the new one
+  // does not are unloaded.
+  void scene_changed();
   // Writes what the renderer's target holds now as PNG; call after draw, before presenting.
   bool save_screenshot(const std::filesystem::path& file);
 
@@ -49,6 +53,8 @@ class Renderer {
   // The part of an unrotated quad inside the clip (or the window); false when none of it is.
   bool clip_quad(Rect& dst, Rect& uv, const Texture* tex) const;
   void replay(const DrawCommand& command);
+  // The list's pictures that are not loaded yet, loaded together (see TextureCache::preload).
+  void preload_pictures(const DrawList& list);
   // The software renderer's way: the picture made ready at the size and tint it is drawn with,
   // copied whole. False when this sprite cannot go that way.
   bool soft_sprite(const DrawSprite& s, const Texture* tex, SDL_Color color, bool sliced);
@@ -72,7 +78,10 @@ class Renderer {
   SDL_Texture* ground_ = nullptr;
   int ground_w_ = 0, ground_h_ = 0;
   std::string ground_key_;
+  uint64_t scene_changed_at_ = 0;  // the texture cache's frame of the last scene change
+  int drop_in_ = -1;               // frames until the old scene's pictures go; -1: none pending
   std::string key_scratch_;
+  std::vector<std::string_view> names_;
 };
 
 }  // namespace platform::sdl

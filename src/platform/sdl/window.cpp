@@ -113,11 +113,15 @@ class TimingReport {
   TimingReport(bool print, double main_started) : print_(print), main_started_(main_started) {}
 
   // A scene load happened in this frame's step; the frames up to the next whole one are its own.
-  void scene_loaded(Engine& engine, double texture_seconds) {
+  // The scene main() loaded before the window opened counts from the window's first frame, so
+  // that opening the window is not counted as loading.
+  void scene_loaded(Engine& engine, double texture_seconds, double first_frame_start = 0) {
     loading_ = true;
     load_frames_ = 0;
-    load_ = Load{engine.scene_index(), engine.scene_name(), engine.last_load_started(), engine.last_load_seconds(),
-                 engine.nav().last_build_seconds(), texture_seconds};
+    const double build = engine.last_load_seconds();
+    const double started = first_frame_start > 0 ? first_frame_start - build : engine.last_load_started();
+    load_ = Load{engine.scene_index(), engine.scene_name(), started, build, engine.nav().last_build_seconds(),
+                 texture_seconds};
   }
 
   void frame_done(const timing::FrameParts& parts, double end, double texture_seconds) {
@@ -246,16 +250,15 @@ class WindowRun {
         timings_(options.timings, options.main_started) {
     Ui& ui = engine.ui();
     ui.set_text_measurer(std::make_unique<FontMeasurer>(drawer_.fonts()));
+    // Sizes from the files' headers: the pictures load when first drawn, all of a frame together.
     ui.set_sprite_size_provider([this](const std::string& name) {
-      const Texture& t = drawer_.textures().get(name);
-      return t.placeholder ? Vec2{} : Vec2{static_cast<float>(t.width), static_cast<float>(t.height)};
+      const auto [w, h] = drawer_.textures().size_of(name);
+      return Vec2{static_cast<float>(w), static_cast<float>(h)};
     });
     events_.set_geometry_from(window);
     // SDL starts with text input on; it follows the focused field from here.
     SDL_StopTextInput();
 
-    // The scene main() loaded before the window opened counts as the first load.
-    timings_.scene_loaded(engine, 0);
     loads_seen_ = engine.scene_loads();
 
     g_running = true;
@@ -277,6 +280,11 @@ class WindowRun {
   bool frame() {
     bool running = true;
     const double frame_start = timing::now();
+    if (first_frame_) {
+      // The scene main() loaded before the window opened counts as the first load.
+      timings_.scene_loaded(engine_, drawer_.textures().load_seconds(), frame_start);
+      first_frame_ = false;
+    }
     if (frames_to_fit_frame_ > 0) frames_to_fit_frame_ = fit_frame_to_display(window_) ? 0 : frames_to_fit_frame_ - 1;
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
@@ -325,6 +333,7 @@ class WindowRun {
     if (engine_.scene_loads() != loads_seen_) {
       loads_seen_ = engine_.scene_loads();
       timings_.scene_loaded(engine_, drawer_.textures().load_seconds());
+      drawer_.scene_changed();
     }
     timing::FrameParts parts;
     const double stepped = timing::now();
@@ -377,6 +386,7 @@ class WindowRun {
   TimingReport timings_;
   bool show_frame_time_ = false;
   uint64_t loads_seen_ = 0;
+  bool first_frame_ = true;
   std::vector<InputEvent> translated_;
   double shot_at_ = 0, last_ = 0, deadline_ = 0;
   int fps_ = 1;
