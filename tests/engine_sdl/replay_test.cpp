@@ -407,5 +407,29 @@ TEST_F(Replay, PicturesOfTheLastSceneAreUnloadedOnceTheNextOneDraws) {
   EXPECT_TRUE(near(pixel(15, 30), 128, 0, 0, 3));
 }
 
+TEST_F(Replay, PictureSizesComeFromTheFileAndAFramesPicturesLoadTogether) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 12, 6, 32, SDL_PIXELFORMAT_RGB888);
+  SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 255));
+  ASSERT_EQ(IMG_SaveJPG(s, (assets_.path() / "ui" / "wide.jpg").c_str(), 90), 0);
+  SDL_FreeSurface(s);
+  std::ofstream(assets_.path() / "ui" / "broken.png") << "not a png";
+  auto& cache = drawer().textures();
+  EXPECT_EQ(cache.size_of("ui/halves"), (std::pair{8, 8}));
+  EXPECT_EQ(cache.size_of("ui/wide"), (std::pair{12, 6}));
+  EXPECT_EQ(cache.size(), 0u) << "a size is read from the header, nothing is loaded";
+  EXPECT_EQ(cache.size_of("ui/not_there"), (std::pair{0, 0}));
+  EXPECT_EQ(cache.size_of("ui/broken"), (std::pair{0, 0}));
+
+  DrawList list = black_list();
+  list.add(DrawSprite{"ui/halves", {10, 10, 40, 40}});
+  list.add(DrawSprite{"ui/wide", {60, 10, 48, 24}});
+  list.add(DrawSprite{"ui/broken", {120, 10, 20, 20}});
+  draw(list);
+  EXPECT_TRUE(is_blue(pixel(80, 20)));
+  EXPECT_TRUE(is_red(pixel(15, 30)));
+  const auto broken = std::count_if(g_log.begin(), g_log.end(), [](const std::string& l) { return l.find("broken") != std::string::npos; });
+  EXPECT_EQ(broken, 1) << "a picture that does not decode is told once";
+}
+
 }  // namespace
 }  // namespace karvell::testing
