@@ -60,6 +60,10 @@ void Engine::perform_load(int index) {
       ++it;
     }
   }
+  by_owner_.clear();
+  for (const auto& [key, s] : scheduled_)
+    if (s.has_owner)
+      if (auto token = s.owner.lock()) by_owner_[token.get()].push_back(key.second);
   for (auto key : service_order_) services_[key]->on_scene_unloaded();
   const auto& entry = scene_builders_.at(index);
   scene_index_ = index;
@@ -135,23 +139,24 @@ uint64_t Engine::schedule(const Tracked* owner, float delay, std::function<void(
   s.fn = std::move(fn);
   scheduled_.emplace(ScheduleKey{due, seq}, std::move(s));
   scheduled_due_[seq] = due;
+  if (owner) {
+    auto& mine = by_owner_[owner->token().get()];
+    // Now and then the calls that ran or went are dropped from the list, so it stays short.
+    if (mine.size() >= 32 && (mine.size() & (mine.size() - 1)) == 0)
+      std::erase_if(mine, [this](uint64_t q) { return !scheduled_due_.count(q); });
+    mine.push_back(seq);
+  }
   return seq;
 }
 
 void Engine::cancel_scheduled(const Tracked* owner) {
   if (!owner) return;
-  const Tracked* const* token = owner->token().get();
-  for (auto it = scheduled_.begin(); it != scheduled_.end();) {
-    auto locked = it->second.owner.lock();
-    if (it->second.has_owner && locked.get() == token) {
-      scheduled_due_.erase(it->first.second);
-      it = scheduled_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (auto& [key, s] : pending_repeats_)
-    if (s.has_owner && s.owner.lock().get() == token) scheduled_due_.erase(key.second);
+  auto it = by_owner_.find(owner->token().get());
+  if (it == by_owner_.end()) return;
+  // A repeating call running now is waiting in pending_repeats_; without its due entry it is not
+  // put back.
+  for (uint64_t seq : it->second) cancel_scheduled_id(seq);
+  by_owner_.erase(it);
 }
 
 void Engine::cancel_scheduled_id(uint64_t id) {

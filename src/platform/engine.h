@@ -152,6 +152,9 @@ class Engine {
 
   std::map<ScheduleKey, Scheduled> scheduled_;
   std::unordered_map<uint64_t, double> scheduled_due_;  // seq -> due, to cancel by id
+  // The calls each owner scheduled, by its token, so that destroying an object cancels its own
+  // calls without a look at everyone else's; a call that ran or went may stay listed.
+  std::unordered_map<const void*, std::vector<uint64_t>> by_owner_;
   std::vector<std::pair<ScheduleKey, Scheduled>> pending_repeats_;
   uint64_t next_seq_ = 1;
   double fixed_accumulator_ = 0.0;

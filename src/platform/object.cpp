@@ -29,9 +29,29 @@ GameObject::~GameObject() = default;
 Engine& GameObject::engine() const { return scene_->engine(); }
 
 bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent_)
-    if (!o->active_) return false;
-  return true;
+  const uint64_t version = scene_->hierarchy_version_;
+  if (active_version_ != version) {
+    active_cached_ = active_ && (!parent_ || parent_->activeInHierarchy());
+    active_version_ = version;
+  }
+  return active_cached_;
+}
+
+void GameObject::hierarchy_changed() {
+  if (children_.empty()) {
+    // Nothing below depends on it: only its own answer changes (tracers and markers come and
+    // go every frame in a fight, and must not make every object ask its parents again).
+    active_version_ = 0;
+    activeInHierarchy();
+  } else {
+    ++scene_->hierarchy_version_;
+  }
+}
+
+void GameObject::SetActive(bool active) {
+  if (active_ == active) return;
+  active_ = active;
+  hierarchy_changed();
 }
 
 void GameObject::detach_from_parent() {
@@ -45,6 +65,7 @@ void GameObject::SetParent(GameObject* new_parent, bool keep_world) {
   const Vec2 world = position();
   detach_from_parent();
   parent_ = new_parent;
+  hierarchy_changed();
   (new_parent ? new_parent->children_ : scene_->roots_).push_back(this);
   if (keep_world) set_position(world);
 }

@@ -78,7 +78,7 @@ class GameObject final : public Tracked {
 
   bool activeSelf() const { return active_; }
   bool activeInHierarchy() const;
-  void SetActive(bool active) { active_ = active; }
+  void SetActive(bool active);
   bool destroyed() const { return destroyed_; }
 
   GameObject* parent() const { return parent_; }
@@ -123,7 +123,9 @@ class GameObject final : public Tracked {
  private:
   friend class Scene;
   Component* attach(std::unique_ptr<Component> c);
+  // Detached objects are destroyed or being moved, so nobody's activeInHierarchy changes here.
   void detach_from_parent();
+  void hierarchy_changed();
 
   Scene* scene_;
   GameObject* parent_ = nullptr;
@@ -133,6 +135,9 @@ class GameObject final : public Tracked {
   bool destroyed_ = false;
   bool kept_ = false;
   uint64_t id_ = 0;
+  // activeInHierarchy as it was at the scene's hierarchy version `active_version_`.
+  mutable bool active_cached_ = true;
+  mutable uint64_t active_version_ = 0;
 };
 
 template <class T, class... Args>

@@ -75,6 +75,9 @@ class Scene {
   std::vector<GameObject*> doomed_;
   std::vector<Component*> doomed_components_;
   uint64_t next_id_ = 1;
+  // Grows whenever an object is switched on or off or moves in the hierarchy: objects remember
+  // whether they are active in the hierarchy until it changes (every component asks each frame).
+  uint64_t hierarchy_version_ = 1;
 };
 
 template <class T>

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "harness/harness.h"
 #include "platform/engine.h"
 
@@ -62,6 +64,37 @@ TEST(SceneObjects, FindSeesOnlyActiveObjects) {
   map->SetActive(false);
   EXPECT_EQ(s.FindWithTag("local"), nullptr);
   EXPECT_EQ(map->FindChild("Hidden"), hidden);  // direct lookup sees inactive children
+}
+
+TEST(SceneObjects, ActiveInHierarchyFollowsEveryChangeAboveAndBelow) {
+  karvell::testing::Harness h;
+  auto& scene = h.scene();
+  GameObject* root = scene.Create("root");
+  GameObject* mid = scene.Create("mid", root);
+  GameObject* leaf = scene.Create("leaf", mid);
+  GameObject* other = scene.Create("other");
+  auto all = [&] {
+    return std::string(root->activeInHierarchy() ? "R" : "r") + (mid->activeInHierarchy() ? "M" : "m") +
+           (leaf->activeInHierarchy() ? "L" : "l") + (other->activeInHierarchy() ? "O" : "o");
+  };
+  EXPECT_EQ(all(), "RMLO");
+  root->SetActive(false);
+  EXPECT_EQ(all(), "rmlO") << "off above turns off everything below";
+  leaf->SetActive(false);
+  root->SetActive(true);
+  EXPECT_EQ(all(), "RMlO") << "a leaf keeps its own switch";
+  leaf->SetParent(other);
+  EXPECT_EQ(all(), "RMlO");
+  leaf->SetActive(true);
+  other->SetActive(false);
+  EXPECT_EQ(all(), "RMlo") << "a moved leaf follows its new parent";
+  mid->SetParent(other);
+  EXPECT_EQ(all(), "Rmlo") << "a moved branch follows its new parent";
+  GameObject* late = scene.Create("late", mid);
+  EXPECT_FALSE(late->activeInHierarchy()) << "born under an inactive parent";
+  other->SetActive(true);
+  EXPECT_TRUE(late->activeInHierarchy());
+  EXPECT_EQ(all(), "RMLO");
 }
 
 TEST(SceneObjects, HandlesReadEmptyAtOnceAndMemoryGoesAtFrameEnd) {
