@@ -75,15 +75,18 @@ void SphereSet::clear() {
   r.clear();
   trigger.clear();
   owner.clear();
+  team.clear();
   id.clear();
 }
 
-void SphereSet::add(float px, float py, float radius, bool is_trigger, uint64_t owner_id, uint32_t body_id) {
+void SphereSet::add(float px, float py, float radius, bool is_trigger, uint64_t owner_id, uint32_t body_id,
+                    bool sees_triggers, uint32_t team_id) {
   x.push_back(px);
   y.push_back(py);
   r.push_back(radius);
-  trigger.push_back(is_trigger ? 1 : 0);
+  trigger.push_back(!is_trigger ? kPlain : sees_triggers ? kTrigger : kBlindTrigger);
   owner.push_back(owner_id);
+  team.push_back(team_id);
   id.push_back(body_id);
 }
 
@@ -91,9 +94,10 @@ void all_pairs(const SphereSet& s, std::vector<PairKey>& out) {
   const size_t n = s.size();
   for (size_t i = 0; i < n; ++i) {
     for (size_t j = i + 1; j < n; ++j) {
-      if (!(s.trigger[i] | s.trigger[j])) continue;
+      if (!((kMeets[s.trigger[i]] >> s.trigger[j]) & 1)) continue;
       if (!overlaps(s.x[i], s.y[i], s.r[i], s.x[j], s.y[j], s.r[j])) continue;
       if (s.owner[i] == s.owner[j]) continue;
+      if (s.team[i] != 0 && s.team[i] == s.team[j]) continue;
       out.push_back(pair_key(s.id[i], s.id[j]));
     }
   }
@@ -114,6 +118,8 @@ void GridPairs::build_level(const SphereSet& s, Level& L) {
   L.x0 = minx;
   L.y0 = miny;
   L.triggers = 0;
+  L.kinds = 0;
+  L.only_team = n > 0 ? s.team[L.members[0]] : 0;
   // Cells of a diameter, coarsened until there are a few bodies per cell: each row of cells
   // costs more than a few extra candidates, and a level spread far apart must not need a huge
   // array.
@@ -149,6 +155,7 @@ void GridPairs::build_level(const SphereSet& s, Level& L) {
   L.r.assign(n + kPad, 0.0f);
   L.id.assign(n + kPad, 0);
   L.trigger.assign(n + kPad, 0);
+  L.team.assign(n + kPad, 0);
   L.owner.assign(n + kPad, 0);
   cursor_.assign(L.start.begin(), L.start.end() - 1);
   for (size_t k = 0; k < n; ++k) {
@@ -160,11 +167,14 @@ void GridPairs::build_level(const SphereSet& s, Level& L) {
     L.id[at] = s.id[m];
     L.trigger[at] = s.trigger[m];
     L.owner[at] = s.owner[m];
-    L.triggers += s.trigger[m];
+    L.team[at] = s.team[m];
+    if (s.team[m] != L.only_team) L.only_team = 0;
+    L.triggers += s.trigger[m] != kPlain ? 1 : 0;
+    L.kinds |= 1u << s.trigger[m];
   }
 }
 
-template <bool kCheckTrigger, bool kCheckOwner>
+template <bool kCheckKind, bool kCheckOwner>
 uint32_t GridPairs::scan(const Level& L, uint32_t b, uint32_t e, const Probe& q, PairKey* dst) {
   const float* xs = L.x.data();
   const float* ys = L.y.data();
@@ -174,9 +184,11 @@ uint32_t GridPairs::scan(const Level& L, uint32_t b, uint32_t e, const Probe& q,
   uint32_t n = 0;
   // Hits are written without branches: many candidates are near misses, and a mispredicted
   // branch per candidate costs more than the test. The pair's bodies are left in either order.
+  const uint32_t meets = kMeets[q.trigger];
   auto emit = [&](uint32_t k, uint32_t hit) {
-    if constexpr (kCheckTrigger) hit &= static_cast<uint32_t>((q.trigger | L.trigger[k]) != 0);
-    if constexpr (kCheckOwner) hit &= static_cast<uint32_t>(L.owner[k] != q.owner);
+    if constexpr (kCheckKind) hit &= (meets >> L.trigger[k]) & 1;
+    if constexpr (kCheckOwner)
+      hit &= static_cast<uint32_t>(L.owner[k] != q.owner) & static_cast<uint32_t>(q.team == 0 || L.team[k] != q.team);
     dst[n] = high | ids[k];
     n += hit;
   };
@@ -208,7 +220,11 @@ uint32_t GridPairs::scan(const Level& L, uint32_t b, uint32_t e, const Probe& q,
 }
 
 void GridPairs::query(const Level& L, const Probe& q, uint32_t after, std::vector<PairKey>& out) {
-  if (!q.trigger && L.triggers == 0) return;  // two plain bodies never make a contact
+  // Nothing in this level the probe could meet (two plain bodies, a blind trigger among triggers).
+  const uint32_t meets = kMeets[q.trigger];
+  if ((meets & L.kinds) == 0) return;
+  // A level of the probe's own team (a group marching together) holds nobody it may meet.
+  if (q.team != 0 && q.team == L.only_team) return;
   // Rows and columns in cell units. The reach is widened a little so that rounding can only add
   // candidates, never drop one; the overlap test itself is exact.
   const float reach = (q.r + L.max_r) * 1.0001f + L.cell * 1e-3f + (std::fabs(q.x) + std::fabs(q.y)) * 1e-6f;
@@ -223,7 +239,9 @@ void GridPairs::query(const Level& L, const Probe& q, uint32_t after, std::vecto
   const int cy1 = bottom >= h - 1 ? L.h - 1 : static_cast<int>(bottom);
   const float rc_sq = rc * rc;
   const uint32_t* starts = L.start.data();
-  const int variant = (q.trigger ? 0 : 1) | (shared_owners_ ? 2 : 0);
+  // Every kind present is one the probe meets: no test per candidate.
+  const bool check_kind = (L.kinds & ~meets) != 0;
+  const int variant = (check_kind ? 1 : 0) | (shared_owners_ ? 2 : 0);
   // Rows whose candidates follow each other in memory (wide rows of a coarse level) are scanned
   // as one run.
   uint32_t run_begin = 0, run_end = 0;
@@ -314,7 +332,7 @@ void GridPairs::find(const SphereSet& s, std::vector<PairKey>& out) {
     const Level& L = levels_[static_cast<size_t>(l)];
     const auto m = static_cast<uint32_t>(L.members.size());
     for (uint32_t k = 0; k < m; ++k) {
-      const Probe q{L.x[k], L.y[k], L.r[k], L.id[k], L.trigger[k], L.owner[k]};
+      const Probe q{L.x[k], L.y[k], L.r[k], L.id[k], L.trigger[k], L.team[k], L.owner[k]};
       query(L, q, k + 1, out);
       for (int f = 0; f < l; ++f) query(levels_[static_cast<size_t>(f)], q, 0, out);
     }
@@ -429,13 +447,14 @@ void TriggerWorld::step() {
   for (size_t i = 0; i < n; ++i) {
     const Body* b = bodies_[i];
     if (!participates(b)) continue;
-    set_.shared_owners |= b->shares_object_;
+    set_.shared_owners |= b->shares_object_ || b->team != 0;
     const Vec2 p = b->center();
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(b->radius)) {
       log::warn_once("trigger-nonfinite", "a trigger body with a non-finite position or radius meets nothing");
       continue;
     }
-    set_.add(p.x, p.y, std::max(0.0f, b->radius), b->is_trigger, b->gameObject().id(), static_cast<uint32_t>(i));
+    set_.add(p.x, p.y, std::max(0.0f, b->radius), b->is_trigger, b->gameObject().id(), static_cast<uint32_t>(i),
+             b->sees_triggers, b->team);
     trigger_of_[i] = b->is_trigger ? 1 : 0;
     switched_on_of_[i] = b->switched_on_for_;
   }

@@ -16,7 +16,8 @@ class TriggerWorld;
 
 // A sphere (a disc on the map canvas) centred on its object's world position. Two bodies are in
 // contact while both are enabled, their objects are active, they overlap (centre distance below
-// the sum of the radii), they sit on different objects, and at least one of them is a trigger.
+// the sum of the radii), they sit on different objects, and at least one of them is a trigger
+// (two triggers only when both see triggers).
 // A trigger reports each contact to every enabled component of its own object:
 // OnTriggerEnter(self = the trigger, other) when it begins, OnTriggerExit when it ends. A body
 // that is not a trigger reports nothing; it is only seen. Within a step exits go out before
@@ -33,6 +34,12 @@ class Body final : public Component {
   // Map canvas units; may change at any time and is read at the next contact step.
   float radius = 0.0f;
   bool is_trigger = false;
+  // Two triggers meet only when both see triggers. A trigger that listens for plain bodies only
+  // says so here, and spares the contact step every pair of it with another trigger (a crowd's
+  // range spheres overlap each other far more often than they hold a body).
+  bool sees_triggers = true;
+  // Bodies of one team (other than 0) never meet: a group's warriors look past each other.
+  uint32_t team = 0;
 
   // Switch the body off or on. Off ends all its contacts (exits are reported at the next contact
   // step). Switching on again, even within the same frame, starts afresh: every body already
@@ -60,17 +67,26 @@ class Body final : public Component {
 // Internals shared by the service, its tests and the benchmark.
 namespace trigger_detail {
 
+// What a body is in the pair finding: plain bodies meet triggers; triggers meet plain bodies and,
+// when both see triggers, each other.
+enum Kind : uint8_t { kPlain = 0, kTrigger = 1, kBlindTrigger = 2 };
+// Which kinds a body of each kind meets, as bits by kind.
+inline constexpr uint8_t kMeets[3] = {(1 << kTrigger) | (1 << kBlindTrigger), (1 << kPlain) | (1 << kTrigger), 1 << kPlain};
+
 // The participating bodies of one contact step, in creation order.
 struct SphereSet {
   std::vector<float> x, y, r;
-  std::vector<uint8_t> trigger;
+  std::vector<uint8_t> trigger;  // the Kind
   std::vector<uint64_t> owner;  // the object's id: bodies on one object never meet
+  std::vector<uint32_t> team;   // bodies of one team other than 0 never meet
   std::vector<uint32_t> id;     // the body's place in creation order, increasing
-  // False when no two bodies share an object, which spares the pair finding a test.
+  // False when no two bodies share an object and none has a team, which spares the pair finding
+  // a test.
   bool shared_owners = true;
 
   void clear();
-  void add(float px, float py, float radius, bool is_trigger, uint64_t owner_id, uint32_t body_id);
+  void add(float px, float py, float radius, bool is_trigger, uint64_t owner_id, uint32_t body_id,
+           bool sees_triggers = true, uint32_t team_id = 0);
   size_t size() const { return x.size(); }
 };
 
@@ -108,18 +124,20 @@ class GridPairs {
     // Sorted by cell, with a few far-away entries after the end so that candidates can be read
     // four at a time.
     std::vector<float> x, y, r;
-    std::vector<uint32_t> id, trigger;
+    std::vector<uint32_t> id, trigger, team;  // trigger: the Kind
     std::vector<uint64_t> owner;
+    uint32_t kinds = 0;      // bits by Kind of the bodies present
+    uint32_t only_team = 0;  // the team of every body here, when they share one; else 0
   };
   struct Probe {
     float x, y, r;
-    uint32_t id, trigger;
+    uint32_t id, trigger, team;  // trigger: the Kind
     uint64_t owner;
   };
   void build_level(const SphereSet& set, Level& level);
   // `after`: in the probe's own level, only bodies at sorted positions from `after` on count.
   void query(const Level& level, const Probe& q, uint32_t after, std::vector<PairKey>& out);
-  template <bool kCheckTrigger, bool kCheckOwner>
+  template <bool kCheckKind, bool kCheckOwner>
   static uint32_t scan(const Level& level, uint32_t begin, uint32_t end, const Probe& q, PairKey* out);
 
   std::vector<Level> levels_;

@@ -101,6 +101,7 @@ bool build_sector_scene(platform::Engine& engine, const SectorDef& def) {
     area->radius = kLocalMarkerSize / 2;
     auto* sphere = o.AddComponent<platform::Body>();
     sphere->is_trigger = true;
+    sphere->sees_triggers = false;  // it counts warriors' bodies only
     sphere->radius = kLocalTriggerRadius * platform::kCanvasPerGround;
     o.AddComponent<LocalSensor_Scripts>();
   };

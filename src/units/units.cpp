@@ -62,6 +62,7 @@ GameObject* make_warrior(platform::Scene& scene, GameObject* parent) {
 
   auto* range = o->AddComponent<platform::Body>();
   range->is_trigger = true;
+  range->sees_triggers = false;  // it looks for warriors' and mutants' bodies, never other spheres
   range->enabled = false;  // on at activation, with the weapon's range
   // On the marker, so that it sorts with the unit pictures, above the locals' markers; the
   // press still goes to the warrior, the first object upwards that takes the pointer.

@@ -81,6 +81,9 @@ void Warrior_Scripts::activate_warrior() {
   MySquade = Loader::lngc && IdGroups == Loader::lngc->IdGroup;
   Refresh_Weapon();
   Refresh_Armore();
+  // A group never fights itself: its warriors' spheres need not see each other's bodies.
+  if (my_collider) my_collider->team = static_cast<uint32_t>(IdGroups + 1);
+  if (my_body) my_body->team = static_cast<uint32_t>(IdGroups + 1);
   if (my_collider) my_collider->set_enabled(true);
   gameObject().SetActive(true);
 }

@@ -104,6 +104,43 @@ TEST_F(TriggersTest, TwoTriggersBothReportInCreationOrder) {
   EXPECT_EQ(take(), (Log{"exit range mutant", "exit mutant range", "exit range soldier"}));
 }
 
+TEST_F(TriggersTest, TriggersBlindToTriggersAndTeamsLimitWhoMeets) {
+  struct Side {
+    bool trigger, sees;
+    uint32_t team;
+  };
+  struct Case {
+    const char* name;
+    Side a, b;
+    Log expected;
+  };
+  const Case cases[] = {
+      {"two triggers that see triggers", {true, true, 0}, {true, true, 0}, {"enter a b", "enter b a"}},
+      {"one trigger blind to triggers", {true, false, 0}, {true, true, 0}, {}},
+      {"a blind trigger still sees a plain body", {true, false, 0}, {false, true, 0}, {"enter a b"}},
+      {"one team", {true, true, 3}, {false, true, 3}, {}},
+      {"two teams", {true, true, 3}, {false, true, 4}, {"enter a b"}},
+      {"no team meets every team", {true, true, 0}, {false, true, 3}, {"enter a b"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* a = make("a", {0, 0}, 10, c.a.trigger);
+    GameObject* b = make("b", {5, 0}, 10, c.b.trigger);
+    body(a)->sees_triggers = c.a.sees;
+    body(a)->team = c.a.team;
+    body(b)->sees_triggers = c.b.sees;
+    body(b)->team = c.b.team;
+    listen(a);
+    listen(b);
+    h.step_frames(1);
+    EXPECT_EQ(take(), c.expected);
+    h.scene().Destroy(a);
+    h.scene().Destroy(b);
+    h.step_frames(1);
+    take();
+  }
+}
+
 TEST_F(TriggersTest, OnlyEnabledComponentsOfTheTriggersObjectHearIt) {
   GameObject* local = make("local", {0, 0}, 20, true);
   GameObject* warrior = make("warrior", {0, 0}, 5, false);
@@ -341,7 +378,9 @@ struct Mover {
   float vx, vy;
 };
 
-td::SphereSet random_scene(std::mt19937& rng, int n, float extent) {
+// `teams`: 0 none; 1 random teams 0..3 and half the triggers blind to triggers; 2 nearly all of
+// team 1 (whole levels of one team), a few of none.
+td::SphereSet random_scene(std::mt19937& rng, int n, float extent, int teams = 0) {
   std::uniform_real_distribution<float> pos(-extent, extent), unit(0, 1);
   td::SphereSet s;
   for (int i = 0; i < n; ++i) {
@@ -364,18 +403,30 @@ td::SphereSet random_scene(std::mt19937& rng, int n, float extent) {
       x = s.x.back();
       y = s.y.back();
     }
-    s.add(x, y, r, unit(rng) < 0.3f, owner, static_cast<uint32_t>(i * 2 + 1));  // ids with gaps
+    const bool trigger = unit(rng) < 0.3f;
+    uint32_t team = 0;
+    bool sees = true;
+    if (teams == 1) {
+      team = static_cast<uint32_t>(unit(rng) * 4);
+      sees = unit(rng) < 0.5f;
+    } else if (teams == 2) {
+      team = unit(rng) < 0.97f ? 1 : 0;
+      sees = false;
+    }
+    s.add(x, y, r, trigger, owner, static_cast<uint32_t>(i * 2 + 1), sees, team);  // ids with gaps
   }
+  if (teams != 0) s.shared_owners = true;
   return s;
 }
 
 TEST(TriggerPairsTest, GridFindsExactlyTheReferencePairsOnRandomMovingScenes) {
   std::mt19937 rng(7);
   td::GridPairs grid;
-  for (int scene = 0; scene < 6; ++scene) {
-    const int n = 50 + scene * 300;
+  for (int scene = 0; scene < 9; ++scene) {
+    const int n = 50 + (scene % 6) * 300;
     const float extent = scene == 5 ? 1e5f : 460.0f;
-    td::SphereSet s = random_scene(rng, n, extent);
+    // Scenes 6..8 mix in teams and triggers blind to triggers.
+    td::SphereSet s = random_scene(rng, n, extent, scene < 6 ? 0 : scene == 7 ? 2 : 1);
     std::uniform_real_distribution<float> vel(-6, 6);
     std::vector<Mover> movers(static_cast<size_t>(n));
     for (auto& m : movers) m = {vel(rng), vel(rng)};
