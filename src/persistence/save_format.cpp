@@ -1,6 +1,8 @@
 #include "persistence/save_format.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <climits>
 #include <cstring>
@@ -9,6 +11,8 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 // Payload encoding, revision 1:
 //   int        4 bytes, two's complement
@@ -42,18 +46,21 @@ struct is_array<std::array<T, N>> : std::true_type {};
 
 class Writer {
  public:
-  explicit Writer(std::vector<uint8_t>& out) : out_(out) {}
+  explicit Writer(std::vector<uint8_t>& out) : out_(out), size_(out.size()) {}
+  // Cuts the buffer to what was written; call before reading `out`.
+  void finish() { out_.resize(size_); }
 
-  void u8(uint8_t v) { out_.push_back(v); }
+  void u8(uint8_t v) { *grow(1) = v; }
   void u32(uint32_t v) {
-    for (int i = 0; i < 4; ++i) out_.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    uint8_t* p = grow(4);
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
   }
   void u64(uint64_t v) {
-    for (int i = 0; i < 8; ++i) out_.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    uint8_t* p = grow(8);
+    for (int i = 0; i < 8; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
   }
   void raw(const void* data, size_t n) {
-    auto p = static_cast<const uint8_t*>(data);
-    out_.insert(out_.end(), p, p + n);
+    if (n > 0) std::memcpy(grow(n), data, n);
   }
 
   template <class T>
@@ -65,7 +72,17 @@ class Writer {
   void operator()(const T& v);
 
  private:
+  // n more bytes at the end: the buffer grows to its capacity, doubling past it, and is cut to
+  // size by finish(), so a field costs a few stores.
+  uint8_t* grow(size_t n) {
+    if (size_ + n > out_.size()) out_.resize(std::max({out_.capacity(), out_.size() * 2, size_ + n + 4096}));
+    uint8_t* p = out_.data() + size_;
+    size_ += n;
+    return p;
+  }
+
   std::vector<uint8_t>& out_;
+  size_t size_;
 };
 
 class Reader {
@@ -342,16 +359,61 @@ void Reader::operator()(T& v) {
   }
 }
 
-constexpr std::array<uint32_t, 256> make_crc_table() {
-  std::array<uint32_t, 256> table{};
+// Builds the JSON form: every value, and each record as an array of its fields.
+class JsonWriter {
+ public:
+  explicit JsonWriter(nlohmann::json& into) : current_(&into) {}
+
+  template <class T>
+  void since(uint32_t /*revision*/, T& field) {
+    (*this)(field);
+  }
+
+  template <class T>
+  void operator()(const T& v) {
+    current_->push_back(value(v));
+  }
+
+  template <class T>
+  nlohmann::json value(const T& v) {
+    if constexpr (std::is_same_v<T, int> || std::is_same_v<T, float> || std::is_same_v<T, std::string>) {
+      return v;
+    } else if constexpr (is_optional<T>::value) {
+      return v ? value(*v) : nlohmann::json();
+    } else if constexpr (is_vector<T>::value || is_array<T>::value) {
+      nlohmann::json list = nlohmann::json::array();
+      for (const auto& e : v) list.push_back(value(e));
+      return list;
+    } else {
+      nlohmann::json fields = nlohmann::json::array();
+      nlohmann::json* outer = current_;
+      current_ = &fields;
+      visit(*this, const_cast<T&>(v));
+      current_ = outer;
+      return fields;
+    }
+  }
+
+ private:
+  nlohmann::json* current_;
+};
+
+// Sixteen tables: the checksum takes sixteen bytes a step ("slicing"), the same CRC-32 as a byte
+// at a time but several times faster; the checksum is a third of the time a save takes.
+constexpr size_t kCrcSlices = 16;
+constexpr std::array<std::array<uint32_t, 256>, kCrcSlices> make_crc_tables() {
+  std::array<std::array<uint32_t, 256>, kCrcSlices> t{};
   for (uint32_t i = 0; i < 256; ++i) {
     uint32_t c = i;
     for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[i] = c;
+    t[0][i] = c;
   }
-  return table;
+  // t[k][b]: the remainder of byte b followed by k zero bytes.
+  for (uint32_t i = 0; i < 256; ++i)
+    for (size_t k = 1; k < kCrcSlices; ++k) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
+  return t;
 }
-constexpr auto kCrcTable = make_crc_table();
+constexpr auto kCrcTables = make_crc_tables();
 
 uint64_t read_u64(const uint8_t* p) {
   uint64_t v = 0;
@@ -368,22 +430,48 @@ uint32_t read_u32(const uint8_t* p) {
 }  // namespace
 
 uint32_t crc32(std::span<const uint8_t> bytes) {
+  const auto& t = kCrcTables;
   uint32_t c = 0xFFFFFFFFu;
-  for (uint8_t b : bytes) c = kCrcTable[(c ^ b) & 0xFF] ^ (c >> 8);
+  const uint8_t* p = bytes.data();
+  size_t n = bytes.size();
+  for (; n >= kCrcSlices; n -= kCrcSlices, p += kCrcSlices) {
+    // The running remainder meets the first four bytes; each byte's table says how it echoes
+    // through the bytes after it in the step.
+    const uint32_t w = c ^ (uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24);
+    c = t[15][w & 0xFF] ^ t[14][(w >> 8) & 0xFF] ^ t[13][(w >> 16) & 0xFF] ^ t[12][w >> 24] ^ t[11][p[4]] ^
+        t[10][p[5]] ^ t[9][p[6]] ^ t[8][p[7]] ^ t[7][p[8]] ^ t[6][p[9]] ^ t[5][p[10]] ^ t[4][p[11]] ^
+        t[3][p[12]] ^ t[2][p[13]] ^ t[1][p[14]] ^ t[0][p[15]];
+  }
+  for (; n > 0; --n, ++p) c = t[0][(c ^ *p) & 0xFF] ^ (c >> 8);
   return c ^ 0xFFFFFFFFu;
 }
 
 std::vector<uint8_t> encode(const saveclass& record) {
+  // Saves of one campaign grow slowly: room for the last one's size and a little more spares the
+  // buffer its doublings and their copies.
+  static std::atomic<size_t> last_size{0};
   std::vector<uint8_t> out;
+  out.reserve(last_size.load(std::memory_order_relaxed) * 9 / 8 + 4096);
   Writer w(out);
   w.raw(kMagic, sizeof kMagic);
   w.u32(kVersion);
   w.u64(0);  // length, filled in below
   w(record);
+  w.finish();
   uint64_t length = out.size() - kHeaderBytes;
   for (int i = 0; i < 8; ++i) out[sizeof kMagic + 4 + i] = static_cast<uint8_t>(length >> (8 * i));
   w.u32(crc32(out));
+  w.finish();
+  last_size.store(out.size(), std::memory_order_relaxed);
   return out;
+}
+
+std::string to_json(const saveclass& record) {
+  nlohmann::json root = nlohmann::json::array();
+  JsonWriter w(root);
+  root = w.value(record);
+  // Names typed by a player may hold anything; bad bytes become U+FFFD rather than an exception.
+  return root.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 platform::IoResult<saveclass> decode(std::span<const uint8_t> bytes) {

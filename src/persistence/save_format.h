@@ -35,4 +35,8 @@ platform::IoResult<saveclass> decode(std::span<const uint8_t> bytes);
 
 uint32_t crc32(std::span<const uint8_t> bytes);
 
+// The same record as JSON text: each record an array of its fields in file order, null for an
+// absent value. For reading a record by eye, and the yardstick the save's speed is measured by.
+std::string to_json(const saveclass& record);
+
 }  // namespace karvell::save_format

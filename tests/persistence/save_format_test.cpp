@@ -143,6 +143,27 @@ TEST(SaveFormat, HeaderLayout) {
   EXPECT_EQ(fmt::crc32(std::span(reinterpret_cast<const uint8_t*>("123456789"), 9)), 0xCBF43926u);
 }
 
+TEST(SaveFormat, ChecksumOfEveryLengthIsTheBytewiseCrc32) {
+  // The checksum takes sixteen bytes a step; every length and alignment must give what one byte
+  // at a time gives.
+  auto bytewise = [](std::span<const uint8_t> b) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (uint8_t v : b) {
+      c ^= v;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    }
+    return c ^ 0xFFFFFFFFu;
+  };
+  std::vector<uint8_t> data(70000);
+  uint32_t x = 12345;
+  for (uint8_t& v : data) v = static_cast<uint8_t>((x = x * 1103515245u + 12345u) >> 24);
+  for (size_t offset : {0u, 1u, 3u})
+    for (size_t n : {size_t{0}, size_t{1}, size_t{15}, size_t{16}, size_t{17}, size_t{31}, size_t{33}, size_t{64}, size_t{1000}, data.size() - 3}) {
+      const auto part = std::span(data).subspan(offset, n);
+      EXPECT_EQ(fmt::crc32(part), bytewise(part)) << "offset " << offset << ", " << n << " bytes";
+    }
+}
+
 TEST(SaveFormat, TrailingBytesAfterTheRecordAreIgnored) {
   auto b = bytes_of(fixtures::filled_record());
   b.insert(b.end(), {0xDE, 0xAD, 0xBE, 0xEF, 0});
