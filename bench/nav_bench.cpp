@@ -1,14 +1,18 @@
-// Navigation on a sector with 20 obstacles: building the mesh, and one path query (the nearest
-// mesh points of both ends, the polygon search and the straight path), as agents ask for it.
+// Navigation: building a mesh and one path query (the nearest mesh points of both ends, the
+// polygon search and the straight path), as agents ask for it, on a map of 20 obstacles and on
+// every shipped sector.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <random>
 #include <vector>
 
 #include "platform/engine.h"
 #include "platform/nav.h"
+#include "world/content_store.h"
+#include "world/sector_layout.h"
 
 namespace {
 
@@ -77,7 +81,51 @@ void BM_NavPathQuery(benchmark::State& state) {
   state.counters["p99_us"] = us[us.size() * 99 / 100];
 }
 
+// Every shipped sector's mesh, built from its content as a sector scene builds it, and queried
+// between random walkable points.
+void BM_NavSectors(benchmark::State& state) {
+  platform::EngineOptions options;
+  options.data_dir = std::filesystem::temp_directory_path() / "karvell-nav-bench";  // nothing is written there
+  platform::Engine engine(options);
+  auto& store = engine.service<karvell::ContentStore>();
+  if (!store.ready()) {
+    state.SkipWithError(store.error().c_str());
+    return;
+  }
+  const auto& sectors = store.content().sectors;
+  const auto& def = sectors[static_cast<size_t>(state.range(0)) % sectors.size()];
+  const auto obstacles = karvell::sector_nav_obstacles(def);
+  double build_ms = 0;
+  {
+    const auto t0 = std::chrono::steady_clock::now();
+    engine.nav().build(obstacles);
+    build_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  }
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> pos(-6.5f, 6.5f);
+  std::vector<std::pair<Vec2, Vec2>> trips;
+  for (int tries = 0; trips.size() < 500 && tries < 100000; ++tries) {
+    const Vec2 a{pos(rng), pos(rng)}, b{pos(rng), pos(rng)};
+    if (distance(a, b) > 4 && engine.nav().is_walkable(a) && engine.nav().is_walkable(b)) trips.push_back({a, b});
+  }
+  size_t i = 0;
+  std::vector<double> us;
+  for (auto _ : state) {
+    const auto& [from, to] = trips[i++ % trips.size()];
+    const auto t0 = std::chrono::steady_clock::now();
+    auto path = engine.nav().find_path(from, to);
+    us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    benchmark::DoNotOptimize(path.corners.data());
+  }
+  std::sort(us.begin(), us.end());
+  state.counters["build_ms"] = build_ms;
+  state.counters["median_us"] = us[us.size() / 2];
+  state.counters["p99_us"] = us[us.size() * 99 / 100];
+  state.SetLabel(def.key);
+}
+
 BENCHMARK(BM_NavBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NavPathQuery)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NavSectors)->DenseRange(0, 17)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -4,9 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <random>
+#include <chrono>
 #include <vector>
 
+#include "app/dev/bench.h"
 #include "platform/engine.h"
 #include "platform/triggers.h"
 
@@ -17,48 +18,10 @@ namespace td = platform::trigger_detail;
 constexpr int kSmall = 1800;
 constexpr int kLarge = 400;
 constexpr int kFrames = 64;
-constexpr float kHalf = 460.0f;
 
-struct Sphere {
-  float x, y, vx, vy, r;
-  bool trigger;
-};
-
-std::vector<Sphere> make_spheres(uint32_t seed) {
-  std::mt19937 rng(seed);
-  std::uniform_real_distribution<float> pos(-kHalf, kHalf), small(4, 8), large(70, 200), vel(-3, 3);
-  std::vector<Sphere> out;
-  for (int i = 0; i < kSmall + kLarge; ++i) {
-    const bool big = i % 11 < 2;  // 400 range spheres spread over the creation order
-    out.push_back({pos(rng), pos(rng), vel(rng), vel(rng), big ? large(rng) : small(rng), big});
-  }
-  return out;
-}
-
-void move(std::vector<Sphere>& spheres) {
-  for (Sphere& s : spheres) {
-    s.x += s.vx;
-    s.y += s.vy;
-    if (s.x < -kHalf || s.x > kHalf) s.vx = -s.vx;
-    if (s.y < -kHalf || s.y > kHalf) s.vy = -s.vy;
-  }
-}
-
-// kFrames snapshots of the moving scene, shared by both variants.
+// kFrames snapshots of the moving scene, shared by every variant.
 const std::vector<td::SphereSet>& frames() {
-  static const std::vector<td::SphereSet> all = [] {
-    std::vector<td::SphereSet> out;
-    auto spheres = make_spheres(42);
-    for (int f = 0; f < kFrames; ++f) {
-      td::SphereSet s;
-      for (size_t i = 0; i < spheres.size(); ++i)
-        s.add(spheres[i].x, spheres[i].y, spheres[i].r, spheres[i].trigger, i, static_cast<uint32_t>(i));
-      s.shared_owners = false;  // one body per object, as the service finds on such a scene
-      out.push_back(std::move(s));
-      move(spheres);
-    }
-    return out;
-  }();
+  static const auto all = karvell::bench::sphere_frames(kSmall, kLarge, kFrames, 42);
   return all;
 }
 
@@ -109,6 +72,33 @@ void BM_TriggerPairs_Grid(benchmark::State& state) {
   state.counters["pairs"] = benchmark::Counter(static_cast<double>(pairs), benchmark::Counter::kAvgIterations);
 }
 
+// Both on the same frame, one after the other, so that the ratio comes from one run.
+void BM_TriggerPairs_GridVsAllPairs(benchmark::State& state) {
+  if (!grid_matches_reference()) {
+    state.SkipWithError("grid and reference found different pairs");
+    return;
+  }
+  td::GridPairs grid;
+  std::vector<td::PairKey> a, b;
+  std::vector<double> grid_t, all_t;
+  size_t f = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    grid.find(frames()[f], b);
+    auto t1 = std::chrono::steady_clock::now();
+    a.clear();
+    td::all_pairs(frames()[f], a);
+    auto t2 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(a.data());
+    benchmark::DoNotOptimize(b.data());
+    grid_t.push_back(std::chrono::duration<double>(t1 - t0).count());
+    all_t.push_back(std::chrono::duration<double>(t2 - t1).count());
+    f = (f + 1) % kFrames;
+  }
+  const auto g = karvell::bench::summarize(grid_t), r = karvell::bench::summarize(all_t);
+  state.counters["ratio_of_medians"] = g.median > 0 ? r.median / g.median : 0;
+}
+
 // The whole contact step on scene objects: positions from the objects, pair finding, the merge
 // with last frame's contacts, and the callbacks (a counting listener on every range sphere).
 class Counter : public platform::Component {
@@ -123,27 +113,30 @@ class Counter : public platform::Component {
 
 struct World {
   platform::Engine engine;
-  std::vector<Sphere> spheres = make_spheres(42);
   std::vector<platform::GameObject*> objects;
   size_t events = 0;
+  size_t f = 0;
 
   explicit World(bool reference) {
     engine.triggers().use_reference_pairs(reference);
-    for (const Sphere& s : spheres) {
-      platform::GameObject* o = engine.scene().Create(s.trigger ? "range" : "body");
-      o->tag = s.trigger ? "wrc" : "warrior";
-      o->localPosition = {s.x, s.y};
+    const td::SphereSet& s = frames()[0];
+    for (size_t i = 0; i < s.size(); ++i) {
+      const bool trigger = s.trigger[i] != td::kPlain;
+      platform::GameObject* o = engine.scene().Create(trigger ? "range" : "body");
+      o->tag = trigger ? "wrc" : "warrior";
+      o->localPosition = {s.x[i], s.y[i]};
       auto* b = o->AddComponent<platform::Body>();
-      b->radius = s.r;
-      b->is_trigger = s.trigger;
-      if (s.trigger) o->AddComponent<Counter>(&events);
+      b->radius = s.r[i];
+      b->is_trigger = trigger;
+      if (trigger) o->AddComponent<Counter>(&events);
       objects.push_back(o);
     }
     engine.triggers().step();
   }
   void frame() {
-    move(spheres);
-    for (size_t i = 0; i < spheres.size(); ++i) objects[i]->localPosition = {spheres[i].x, spheres[i].y};
+    f = (f + 1) % kFrames;
+    const td::SphereSet& s = frames()[f];
+    for (size_t i = 0; i < objects.size(); ++i) objects[i]->localPosition = {s.x[i], s.y[i]};
     engine.triggers().step();
   }
 };
@@ -183,6 +176,7 @@ void BM_TriggerStep_Grid(benchmark::State& state) { run_world(state, false); }
 
 BENCHMARK(BM_TriggerPairs_AllPairs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TriggerPairs_Grid)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TriggerPairs_GridVsAllPairs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TriggerStep_AllPairs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TriggerStep_Grid)->Unit(benchmark::kMicrosecond);
 

@@ -12,6 +12,7 @@
 
 #include "app/cli.h"
 #include "app/session.h"
+#include "app/dev/bench.h"
 #include "autoplay/autoplay.h"
 #include "autoplay/soak.h"
 #include "app/dev/demo_scene.h"
@@ -40,6 +41,7 @@ constexpr const char* kHelp = R"(usage: karvell-sim [options]
        karvell-sim replay FILE [--out FILE] [--without-input]
        karvell-sim soak [--seed N] [--days D | --hours H] [--group G] [--sector S]
                         [--difficulty D] [--night] [--speed X] [--dt D] [--data-dir DIR]
+       karvell-sim bench [--only p1,p2,p3,p4] [--repetitions N] [--frames F] [--out FILE]
 
 Runs the game headless and writes a JSON dump of the world.
 
@@ -82,6 +84,23 @@ squads, and the trigger world no body of the sector before. Each violation goes 
 error as it is found; at the end one line of JSON: game hours, sectors visited, checks run,
 scene changes checked, violations, real seconds, peak memory (kB) and the bot's summary. The
 exit status is 1 when any check failed or the game clock stopped.
+
+bench measures the figures the game is held to and prints them as one JSON object (to --out,
+else standard output), each with its limit and "met"; the exit status is 0 either way. Each
+measurement is repeated N times (default 3), interleaved with the one it is compared to, on
+fixed scenarios and seeds, one core:
+  p1  simulation step (F frames a repetition, default 240): "battle", 2,000 warriors in squads
+      of the ten groups over sector 0 and 200 mutants (median <= 1.5 ms); "march", 2,000
+      warriors of the player's group and 200 mutants apart, nobody fights (<= 4 ms); both with
+      half the units, for the cost of doubling them (<= 3x); a new campaign's sector 0 left to
+      itself (<= 100 us)
+  p2  trigger contacts of 2,200 moving spheres, grid against all pairs, frame by frame with the
+      pairs compared (>= 10x, identical)
+  p3  path queries between 500 random pairs of walkable points on every sector's navigation
+      mesh (median <= 20 us, p99 <= 50 us) and the mesh builds (<= 20 ms each)
+  p4  a campaign record with all 18 sectors visited and played for a minute: encoded and
+      written (<= 2 ms), saved as the game saves with fsync and rename (<= 5 ms), against its
+      JSON form (>= 8x), loaded, checked and decoded (<= 2 ms), its size (<= 200 KB)
 
 options:
   --exec "CMD; CMD"  run console commands once the scene has started (see "Commands" below);
@@ -211,6 +230,36 @@ bool write_out(const std::optional<std::string>& path, const std::string& text) 
   if (out) return true;
   std::fprintf(stderr, "karvell-sim: cannot write %s\n", path->c_str());
   return false;
+}
+
+int bench(karvell::cli::Args& args) {
+  karvell::bench::Options options;
+  options.repetitions = args.number<int>("--repetitions", 3);
+  options.frames = args.number<int>("--frames", 240);
+  const auto only = args.value("--only");
+  const auto out_path = args.value("--out");
+  if (auto err = args.error(); !err.empty()) {
+    std::fprintf(stderr, "karvell-sim: bench: %s (see --help)\n", err.c_str());
+    return 2;
+  }
+  if (options.repetitions < 1 || options.frames < 1) {
+    std::fprintf(stderr, "karvell-sim: bench: --repetitions and --frames must be positive\n");
+    return 2;
+  }
+  if (only) {
+    for (size_t start = 0; start <= only->size();) {
+      size_t end = only->find(',', start);
+      if (end == std::string::npos) end = only->size();
+      const std::string part = only->substr(start, end - start);
+      if (part != "p1" && part != "p2" && part != "p3" && part != "p4") {
+        std::fprintf(stderr, "karvell-sim: bench: --only takes p1, p2, p3, p4, not '%s'\n", part.c_str());
+        return 2;
+      }
+      options.only.push_back(part);
+      start = end + 1;
+    }
+  }
+  return write_out(out_path, karvell::bench::run_figures(options).dump(2)) ? 0 : 1;
 }
 
 int autoplay(karvell::cli::Args& args) {
@@ -407,6 +456,7 @@ int main(int argc, char** argv) {
     if (*command == "autoplay") return autoplay(args);
     if (*command == "replay") return replay(args);
     if (*command == "soak") return soak(args);
+    if (*command == "bench") return bench(args);
     std::fprintf(stderr, "karvell-sim: unknown command '%s' (see --help)\n", command->c_str());
     return 2;
   }

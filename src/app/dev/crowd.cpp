@@ -21,19 +21,21 @@ constexpr int kRanks = 4;       // ranks 0..3 of every group
 constexpr float kReach = 6.5f;  // ground units from the centre: inside the map's border
 constexpr int kTries = 64;
 
-// A random point of the mesh; the nearest mesh point to the last try when none was walkable.
-platform::Vec2 random_ground(platform::Engine& engine) {
+// A random point of the mesh in the strip; the nearest mesh point to the last try when none was
+// walkable.
+platform::Vec2 random_ground(platform::Engine& engine, const CrowdOptions& o) {
   platform::Navigation& nav = engine.nav();
   platform::Random& rnd = engine.random();
+  const float x0 = std::clamp(o.min_x, -kReach, kReach), x1 = std::clamp(o.max_x, x0, kReach);
   platform::Vec2 p;
   for (int i = 0; i < kTries; ++i) {
-    p = {rnd.Range(-kReach, kReach), rnd.Range(-kReach, kReach)};
+    p = {rnd.Range(x0, x1), rnd.Range(-kReach, kReach)};
     if (nav.is_walkable(p)) return p;
   }
   return nav.nearest_point(p).value_or(p);
 }
 
-void spawn_mutant(MainScript& msc, platform::Engine& engine) {
+void spawn_mutant(MainScript& msc, platform::Engine& engine, const CrowdOptions& o) {
   const Items* items = Loader::itmc;
   if (!items || items->array_all_mutant.empty()) return;
   platform::GameObject* object = msc.scene().Instantiate(msc.mutant_template, msc.m_mutant_cnt.get());
@@ -45,9 +47,10 @@ void spawn_mutant(MainScript& msc, platform::Engine& engine) {
   platform::Random& rnd = engine.random();
   object->rotation = 0;
   object->localScale = 1;
-  object->set_position(platform::ground_to_map(random_ground(engine)));
+  const platform::Vec2 at = random_ground(engine, o);
+  object->set_position(platform::ground_to_map(at));
   m->IdMonster = rnd.Range(0, static_cast<int>(items->array_all_mutant.size()) - 1);
-  const platform::Vec2 target = random_ground(engine);
+  const platform::Vec2 target = o.wander ? random_ground(engine, o) : at;
   m->MovePosition = {target.x, 0, target.y};
   m->Activate();
   msc.MonsterHave += 1;
@@ -70,14 +73,14 @@ int spawn_crowd(platform::Engine& engine, const CrowdOptions& options) {
     composition.warriorscount = size;
     composition.NameSq = MainMethods_Scripts::get_squade_name();
     const int group = groups[static_cast<size_t>(squad) % groups.size()];
-    const platform::Vec2 at = random_ground(engine);
-    const platform::Vec2 to = options.wander ? random_ground(engine) : at;
+    const platform::Vec2 at = random_ground(engine, options);
+    const platform::Vec2 to = options.wander ? random_ground(engine, options) : at;
     const platform::Vec2 map = platform::ground_to_map(at);
     Squade_Scripts* made = msc->create_new_squade(composition, group, {map.x, map.y, 0}, {to.x, 0, to.y}, true);
     if (!made) break;
     placed += made->warrior_count();
   }
-  for (int i = 0; i < options.mutants; ++i) spawn_mutant(*msc, engine);
+  for (int i = 0; i < options.mutants; ++i) spawn_mutant(*msc, engine, options);
   return placed;
 }
 
