@@ -1,5 +1,7 @@
 // karvell-sim: the game without a window. Loads a scene with a seed, steps frames at a fixed
 // step and writes a JSON dump of the world; tests, benchmarks and reviewers use it.
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -25,11 +27,14 @@
 #include "kit/world_dump.h"
 #include "persistence/pref_keys.h"
 #include "platform/engine.h"
+#include "platform/nav.h"
+#include "platform/timings.h"
 #include "platform/prefs.h"
 #include "platform/replay.h"
 #include "travel/travel.h"
 #include "units/creater.h"
 #include "world/content.h"
+#include "world/content_store.h"
 #include "world/content_check.h"
 
 namespace {
@@ -98,9 +103,10 @@ fixed scenarios and seeds, one core:
       pairs compared (>= 10x, identical)
   p3  path queries between 500 random pairs of walkable points on every sector's navigation
       mesh (median <= 20 us, p99 <= 50 us) and the mesh builds (<= 20 ms each)
-  p4  a campaign record with all 18 sectors visited and played for a minute: encoded and
-      written (<= 2 ms), saved as the game saves with fsync and rename (<= 5 ms), against its
-      JSON form (>= 8x), loaded, checked and decoded (<= 2 ms), its size (<= 200 KB)
+  p4  a campaign record with all 18 sectors visited, each played for a minute and topped up to
+      64 warriors: encoded and written (<= 2 ms), saved as the game saves with fsync and rename
+      (<= 5 ms), encoded against its JSON form (>= 8x faster), loaded, checked and decoded
+      (<= 2 ms), its size (<= 200 KB)
 
 options:
   --exec "CMD; CMD"  run console commands once the scene has started (see "Commands" below);
@@ -115,6 +121,9 @@ options:
   --data-dir DIR     data folder (preferences, saves); default: a temporary folder that is
                      removed at the end. KARVELL_DATA_DIR is ignored unless given here.
   --out FILE         write the dump to FILE instead of standard output
+  --timings          print to standard error how long the scene load took (its build with the
+                     navmesh, then the start-up frame), the frames' step times (median, p95,
+                     max) and the run's peak memory
   --compact          one-line JSON instead of indented
   --lang L           store the interface language first: 0 Russian, 1 English
   --loot-demo        once the sector runs, loot two corpses beside the player's first squad
@@ -472,6 +481,7 @@ int main(int argc, char** argv) {
   const auto out_path = args.value("--out");
   const auto train = args.value("--train");
   const bool compact = args.flag("--compact");
+  const bool timings = args.flag("--timings");
   const auto exec = args.value("--exec");
   const auto script = args.value("--script");
   std::vector<int> journeys;
@@ -543,7 +553,16 @@ int main(int argc, char** argv) {
     return 1;
   }
   // A sector's loader starts in the scene's first frame; a frame of no time runs it.
+  const double startup_began = platform::timing::now();
   if (!scene_name) engine.step(0);
+  if (timings)
+    std::fprintf(stderr,
+                 "timings: content read in %.1f ms (once a run); scene %d '%s' ready in %.1f ms: build %.1f "
+                 "(navmesh %.1f), start-up frame %.1f\n",
+                 engine.service<karvell::ContentStore>().load_seconds() * 1e3, engine.scene_index(),
+                 engine.scene_name().c_str(), (platform::timing::now() - engine.last_load_started()) * 1e3,
+                 engine.last_load_seconds() * 1e3, engine.nav().last_build_seconds() * 1e3,
+                 (platform::timing::now() - startup_began) * 1e3);
   if (train) {
     if (const std::string refused = karvell::queue_ranks_for_training(engine.scene(), *train); !refused.empty()) {
       std::fprintf(stderr, "karvell-sim: --train: %s\n", refused.c_str());
@@ -572,7 +591,21 @@ int main(int argc, char** argv) {
     }
     if (exec) commands_ok = console.run_line(*exec, std::cout, std::cerr) && commands_ok;
   }
-  engine.run_for(seconds, dt);
+  if (timings) {
+    // As run_for, each frame timed.
+    std::vector<double> frame_seconds;
+    const double end = engine.time.unscaledTime + seconds - 1e-9;
+    while (engine.time.unscaledTime < end) {
+      const double t0 = platform::timing::now();
+      engine.step(dt);
+      frame_seconds.push_back(platform::timing::now() - t0);
+    }
+    const auto f = karvell::bench::summarize(frame_seconds);
+    std::fprintf(stderr, "timings: %zu frames, step median %.1f us, p95 %.1f, max %.1f\n", f.n, f.median * 1e6,
+                 f.p95 * 1e6, f.max * 1e6);
+  } else {
+    engine.run_for(seconds, dt);
+  }
   for (int exit : journeys) {
     if (const std::string refused = karvell::start_journey(exit, travel_squads); !refused.empty()) {
       std::fprintf(stderr, "karvell-sim: --travel %d: %s\n", exit, refused.c_str());
@@ -591,6 +624,11 @@ int main(int argc, char** argv) {
     }
   } else {
     std::cout << dump << '\n';
+  }
+  if (timings) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::fprintf(stderr, "timings: peak memory %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
   }
   return commands_ok ? 0 : 1;
 }

@@ -8,6 +8,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "platform/log.h"
 
@@ -55,7 +58,7 @@ inline bool overlaps(float ax, float ay, float ar, float bx, float by, float br)
   return dx * dx + dy * dy < rr * rr;
 }
 
-constexpr size_t kPad = 4;
+constexpr size_t kPad = 8;  // far-away entries after a level's bodies, read by the 8-wide test
 constexpr double kCellsPerBody = 0.25;
 constexpr int kCellShift = 0;
 
@@ -174,6 +177,28 @@ void GridPairs::build_level(const SphereSet& s, Level& L) {
   }
 }
 
+#if defined(__GNUC__) && defined(__x86_64__)
+// The overlap test of eight candidates at a time where the processor has AVX2 (no fused
+// multiply-add: the arithmetic stays exactly that of the scalar test). The bits of the
+// candidates from b on, eight to a byte, go to `masks`.
+__attribute__((target("avx2"))) void overlap_masks_avx2(const float* xs, const float* ys, const float* rs, uint32_t b,
+                                                        uint32_t e, float x, float y, float r, uint8_t* masks) {
+  const __m256 qx = _mm256_set1_ps(x), qy = _mm256_set1_ps(y), qr = _mm256_set1_ps(r);
+  for (uint32_t k = b, c = 0; k < e; k += 8, ++c) {
+    const __m256 dx = _mm256_sub_ps(_mm256_loadu_ps(xs + k), qx);
+    const __m256 dy = _mm256_sub_ps(_mm256_loadu_ps(ys + k), qy);
+    const __m256 rr = _mm256_add_ps(_mm256_loadu_ps(rs + k), qr);
+    const __m256 d2 = _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy));
+    masks[c] = static_cast<uint8_t>(_mm256_movemask_ps(_mm256_cmp_ps(d2, _mm256_mul_ps(rr, rr), _CMP_LT_OQ)));
+  }
+}
+
+bool has_avx2() {
+  static const bool yes = __builtin_cpu_supports("avx2");
+  return yes;
+}
+#endif
+
 template <bool kCheckKind, bool kCheckOwner>
 uint32_t GridPairs::scan(const Level& L, uint32_t b, uint32_t e, const Probe& q, PairKey* dst) {
   const float* xs = L.x.data();
@@ -192,6 +217,22 @@ uint32_t GridPairs::scan(const Level& L, uint32_t b, uint32_t e, const Probe& q,
     dst[n] = high | ids[k];
     n += hit;
   };
+#if defined(__GNUC__) && defined(__x86_64__)
+  if (has_avx2()) {
+    uint8_t masks[64];
+    for (uint32_t from = b; from < e; from += 8 * sizeof masks) {
+      const uint32_t to = std::min<uint32_t>(e, from + 8 * sizeof masks);
+      overlap_masks_avx2(xs, ys, rs, from, to, q.x, q.y, q.r, masks);
+      for (uint32_t k = from, c = 0; k < to; k += 8, ++c) {
+        uint32_t m = masks[c];
+        if (to - k < 8) m &= (1u << (to - k)) - 1;
+        if (m == 0) continue;
+        for (uint32_t i = 0; i < 8; ++i) emit(k + i, (m >> i) & 1);
+      }
+    }
+    return n;
+  }
+#endif
 #if defined(__SSE2__)
   // The same arithmetic as the scalar test below, four candidates at a time.
   const __m128 qx = _mm_set1_ps(q.x), qy = _mm_set1_ps(q.y), qr = _mm_set1_ps(q.r);

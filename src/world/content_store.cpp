@@ -6,6 +6,7 @@
 #include "platform/assets.h"
 #include "platform/format.h"
 #include "platform/log.h"
+#include "platform/timings.h"
 
 namespace karvell {
 
@@ -29,6 +30,7 @@ std::string read_text_file(const std::filesystem::path& content_dir, std::string
 bool ContentStore::ready() {
   if (tried_) return content_.has_value();
   tried_ = true;
+  const double started = platform::timing::now();
   const std::filesystem::path dir = engine_.assets().content_dir();
   auto loaded = load_content(dir);
   if (!loaded.ok()) {
@@ -45,6 +47,7 @@ bool ContentStore::ready() {
   texts_.events = pair("events.txt");
   texts_.npc = pair("npc.txt");
   texts_.names = pair("names.txt");
+  load_seconds_ = platform::timing::now() - started;
   return true;
 }
 

@@ -26,6 +26,8 @@ class ContentStore : public platform::Service {
   // Valid only when ready().
   GameContent& content() { return *content_; }
   const SectorTexts& texts() const { return texts_; }
+  // How long reading the content took (once a run; wall clock seconds).
+  double load_seconds() const { return load_seconds_; }
 
  private:
   platform::Engine& engine_;
@@ -33,6 +35,7 @@ class ContentStore : public platform::Service {
   std::optional<GameContent> content_;
   SectorTexts texts_;
   std::string error_;
+  double load_seconds_ = 0;
 };
 
 // The text file `file` ("events.txt" ...) of language folder `lang` ("ru", "en"); empty when

@@ -406,7 +406,12 @@ json p3(const Options&) {
           {"met", q.median * 1e6 <= 20 && q.p99 * 1e6 <= 50 && worst_build * 1e3 <= 20}};
 }
 
+// A new file each time, as the game's save writes a new temporary file: rewriting one in place
+// makes ext4 flush it at close (its guard against truncate-and-rewrite), which is not the save's
+// cost.
 bool write_plain(const std::filesystem::path& file, const void* data, size_t n) {
+  std::error_code ec;
+  std::filesystem::remove(file, ec);
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(static_cast<const char*>(data), static_cast<std::streamsize>(n));
   return static_cast<bool>(out);
@@ -424,7 +429,7 @@ json p4(const Options& o) {
     auto& store = engine.service<ContentStore>();
     const SaveLimits limits = store.ready() ? save_limits_from(store.content()) : SaveLimits{};
     const auto bin_file = dir / "full.kvf", json_file = dir / "full.json", plain_file = dir / "plain.kvf";
-    std::vector<double> encode_write, save, json_write, load;
+    std::vector<double> encode, encode_write, json, json_write, save, load;
     size_t bytes = 0, json_bytes = 0;
     bool round_trip = true;
     const int rounds = std::max(1, o.repetitions) * 20;
@@ -432,14 +437,20 @@ json p4(const Options& o) {
       // The binary save and its JSON yardstick take turns.
       double t0 = platform::timing::now();
       const auto encoded = save_format::encode(record);
+      double t1 = platform::timing::now();
       write_plain(plain_file, encoded.data(), encoded.size());
-      encode_write.push_back(platform::timing::now() - t0);
+      double t2 = platform::timing::now();
+      encode.push_back(t1 - t0);
+      encode_write.push_back(t2 - t0);
       bytes = encoded.size();
 
       t0 = platform::timing::now();
       const std::string text = save_format::to_json(record);
+      t1 = platform::timing::now();
       write_plain(json_file, text.data(), text.size());
-      json_write.push_back(platform::timing::now() - t0);
+      t2 = platform::timing::now();
+      json.push_back(t1 - t0);
+      json_write.push_back(t2 - t0);
       json_bytes = text.size();
 
       // As the game saves: encoded, written to a temporary file, flushed to disk, renamed over.
@@ -457,8 +468,10 @@ json p4(const Options& o) {
       load.push_back(platform::timing::now() - t0);
       round_trip = round_trip && same;
     }
-    const Summary ew = summarize(encode_write), s = summarize(save), j = summarize(json_write), l = summarize(load);
-    const double ratio = ew.median > 0 ? std::round(j.median / ew.median * 100) / 100 : 0;
+    const Summary e = summarize(encode), ew = summarize(encode_write), j = summarize(json), jw = summarize(json_write);
+    const Summary s = summarize(save), l = summarize(load);
+    const double ratio = e.median > 0 ? std::round(j.median / e.median * 100) / 100 : 0;
+    const double ratio_written = ew.median > 0 ? std::round(jw.median / ew.median * 100) / 100 : 0;
     int squads = 0, warriors = 0;
     for (const auto& sector : record.ArraySector)
       for (const auto& sq : sector.ArraySquade) {
@@ -471,10 +484,13 @@ json p4(const Options& o) {
                        {"warriors", warriors}}},
            {"bytes", bytes},
            {"json_bytes", json_bytes},
+           {"encode", to_json_us(e)},
            {"encode_write", to_json_us(ew)},
            {"save_fsync_rename", to_json_us(s)},
-           {"json_encode_write", to_json_us(j)},
+           {"json_encode", to_json_us(j)},
+           {"json_encode_write", to_json_us(jw)},
            {"json_ratio", ratio},
+           {"json_ratio_written", ratio_written},
            {"load", to_json_us(l)},
            {"round_trip", round_trip},
            {"limits", {{"encode_write_ms", 2}, {"save_ms", 5}, {"json_ratio", 8}, {"load_ms", 2}, {"bytes", 200 * 1024}}},

@@ -88,12 +88,35 @@ SDL_Surface* blank_for(const SDL_Surface* source, int w, int h, SDL_Color tint) 
 
 }  // namespace
 
-SDL_Texture* make_texture(SDL_Renderer* renderer, SDL_Surface* surface, bool software) {
-  if (!software) return SDL_CreateTextureFromSurface(renderer, surface);
+SDL_Surface* texture_ready(SDL_Surface* surface) {
   const bool alpha = surface->format->Amask != 0 || SDL_HasColorKey(surface);
   const Uint32 format = alpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
-  SDL_Surface* converted = surface->format->format == format ? surface : SDL_ConvertSurfaceFormat(surface, format, 0);
+  if (surface->format->format == format) return surface;
+  if (surface->format->format == SDL_PIXELFORMAT_RGB24 && format == SDL_PIXELFORMAT_RGB888) {
+    // JPEGs decode to 24 bits; SDL's generic conversion takes several times this loop's time
+    // on a map of 1840 x 1840.
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, format);
+    if (!out) return nullptr;
+    for (int y = 0; y < surface->h; ++y) {
+      const auto* src = static_cast<const Uint8*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch;
+      auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + static_cast<ptrdiff_t>(y) * out->pitch);
+      for (int x = 0; x < surface->w; ++x, src += 3)
+        dst[x] = 0xFF000000u | (Uint32{src[0]} << 16) | (Uint32{src[1]} << 8) | Uint32{src[2]};
+    }
+    return out;
+  }
+  return SDL_ConvertSurfaceFormat(surface, format, 0);
+}
+
+SDL_Texture* make_texture(SDL_Renderer* renderer, SDL_Surface* surface, bool software) {
+  SDL_Surface* converted = texture_ready(surface);
   if (!converted) return nullptr;
+  if (!software) {
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, converted);
+    if (converted != surface) SDL_FreeSurface(converted);
+    return texture;
+  }
+  const Uint32 format = converted->format->format;
   SDL_Texture* texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, converted->w, converted->h);
   if (texture && SDL_UpdateTexture(texture, nullptr, converted->pixels, converted->pitch) != 0) {
     SDL_DestroyTexture(texture);

@@ -13,6 +13,10 @@
 
 namespace platform::sdl {
 
+// A decoded picture in the format its texture takes: ARGB8888 with alpha, RGB888 opaque. Safe on
+// any thread (pictures are decoded and converted off the main thread). The surface itself when
+// it is already so, else a new one; nullptr when SDL refuses.
+SDL_Surface* texture_ready(SDL_Surface* surface);
 // Textures the software renderer can read back: streaming, ARGB8888 with alpha or RGB888 opaque.
 // Other renderers get the usual static texture. nullptr when SDL refuses.
 SDL_Texture* make_texture(SDL_Renderer* renderer, SDL_Surface* surface, bool software);

@@ -127,8 +127,15 @@ void TextureCache::preload(const std::vector<std::string_view>& names) {
   std::atomic<size_t> next{0};
   auto work = [&jobs, &next] {
     for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
-      jobs[i].surface = IMG_Load(jobs[i].file.c_str());
-      if (!jobs[i].surface) jobs[i].error = IMG_GetError();  // SDL's error text is per thread
+      SDL_Surface* decoded = IMG_Load(jobs[i].file.c_str());
+      if (!decoded) {
+        jobs[i].error = IMG_GetError();  // SDL's error text is per thread
+        continue;
+      }
+      // Converted here too, so that the main thread only hands the pixels over.
+      jobs[i].surface = texture_ready(decoded);
+      if (jobs[i].surface != decoded) SDL_FreeSurface(decoded);
+      if (!jobs[i].surface) jobs[i].error = SDL_GetError();
     }
   };
   const size_t threads = std::min<size_t>({jobs.size(), kPreloadThreads, std::max(1u, std::thread::hardware_concurrency())});
