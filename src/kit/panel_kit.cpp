@@ -1,5 +1,7 @@
 #include "kit/panel_kit.h"
 
+#include <vector>
+
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/ui/widgets.h"
@@ -12,10 +14,16 @@ namespace {
 
 // The frame whose back key press was already handed out, so a panel that closes on it does not
 // pass the same press on to the one below.
+class BackKeyHandler;
+
 class BackKeyRouter : public Service {
  public:
   explicit BackKeyRouter(Engine&) {}
   int64_t handled_frame = -1;
+  // Every handler there is, so that finding the newest one looks at them alone and not at every
+  // component of the scene (the interface asks each frame, and a crowded map has tens of
+  // thousands).
+  std::vector<BackKeyHandler*> handlers;
 };
 
 class BackKeyHandler : public Component {
@@ -23,20 +31,30 @@ class BackKeyHandler : public Component {
   std::function<void()> action;
   uint64_t order = 0;
 
+  ~BackKeyHandler() override {
+    if (router_) std::erase(router_->handlers, this);
+  }
   void Awake() override {
     static uint64_t next = 0;
     order = ++next;
+    router_ = &engine().service<BackKeyRouter>();
+    router_->handlers.push_back(this);
   }
+  // As FindObjectsOfType finds it: on a living object that is active in the hierarchy.
+  bool found() const { return !gameObject().destroyed() && gameObject().activeInHierarchy(); }
   void Update() override {
     Engine& e = engine();
     if (!e.input().back_pressed()) return;
     BackKeyRouter& router = e.service<BackKeyRouter>();
     if (router.handled_frame == e.time.frameCount) return;
-    for (const BackKeyHandler* other : scene().FindObjectsOfType<BackKeyHandler>())
-      if (other->enabled && other->order > order) return;
+    for (const BackKeyHandler* other : router.handlers)
+      if (other->found() && other->enabled && other->order > order) return;
     router.handled_frame = e.time.frameCount;
     if (action) action();
   }
+
+ private:
+  BackKeyRouter* router_ = nullptr;
 };
 
 }  // namespace
@@ -90,8 +108,8 @@ Button* labelled_button(GameObject* parent, const std::string& name, Vec2 anchor
 
 GameObject* back_key_owner(Scene& scene) {
   const BackKeyHandler* newest = nullptr;
-  for (const BackKeyHandler* h : scene.FindObjectsOfType<BackKeyHandler>())
-    if (h->enabled && (!newest || h->order > newest->order)) newest = h;
+  for (const BackKeyHandler* h : scene.engine().service<BackKeyRouter>().handlers)
+    if (&h->scene() == &scene && h->found() && h->enabled && (!newest || h->order > newest->order)) newest = h;
   return newest ? &newest->gameObject() : nullptr;
 }
 
