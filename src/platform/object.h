@@ -63,7 +63,22 @@ class Component : public Tracked {
   GameObject* object_ = nullptr;
   bool started_ = false;
   bool destroyed_ = false;
+  // Which of Start, Update and FixedUpdate the component's class overrides (kHook* bits): the
+  // scene calls only those, instead of asking tens of thousands of markers and spheres each frame.
+  uint8_t hooks_ = 0xFF;
 };
+
+inline constexpr uint8_t kHookStart = 1, kHookUpdate = 2, kHookFixedUpdate = 4;
+
+// The frame hooks a component class overrides, known when it is added.
+template <class T>
+constexpr uint8_t component_hooks() {
+  uint8_t h = 0;
+  if constexpr (!std::is_same_v<decltype(&T::Start), void (Component::*)()>) h |= kHookStart;
+  if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) h |= kHookUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) h |= kHookFixedUpdate;
+  return h;
+}
 
 class GameObject final : public Tracked {
  public:
@@ -145,6 +160,7 @@ T* GameObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>);
   auto owned = std::make_unique<T>(std::forward<Args>(args)...);
   T* raw = owned.get();
+  static_cast<Component*>(raw)->hooks_ = component_hooks<T>();
   attach(std::move(owned));
   return raw;
 }

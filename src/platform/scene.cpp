@@ -44,7 +44,12 @@ GameObject* Scene::Instantiate(const std::string& template_name, GameObject* par
   return it->second(*this, parent);
 }
 
-void Scene::register_component(Component* c) { components_.push_back(c); }
+void Scene::register_component(Component* c) {
+  components_.push_back(c);
+  unstarted_.push_back(c);
+  if (c->hooks_ & kHookUpdate) updaters_.push_back(c);
+  if (c->hooks_ & kHookFixedUpdate) fixed_updaters_.push_back(c);
+}
 
 void Scene::mark_destroyed(GameObject* object) {
   if (object->destroyed_) return;
@@ -138,29 +143,32 @@ bool Scene::kept(const GameObject* object) const {
 void Scene::start_pending() {
   // Start runs once, before the first Update of a component that is active; components added
   // during this frame's updates start next frame.
-  const size_t n = components_.size();
+  const size_t n = unstarted_.size();
+  bool any = false;
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = unstarted_[i];
     if (!c->started_ && c->isActiveAndEnabled()) {
       c->started_ = true;
-      c->Start();
+      any = true;
+      if (c->hooks_ & kHookStart) c->Start();
     }
   }
+  if (any) std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
 }
 
 void Scene::run_fixed_update() {
-  const size_t n = components_.size();
+  const size_t n = fixed_updaters_.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = fixed_updaters_[i];
     if (c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
   }
 }
 
 void Scene::run_update() {
   start_pending();
-  const size_t n = components_.size();
+  const size_t n = updaters_.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = updaters_[i];
     if (c->started_ && c->isActiveAndEnabled()) c->Update();
   }
 }
@@ -178,8 +186,11 @@ void Scene::reclaim_destroyed() {
       engine_.cancel_scheduled(c);
       c->OnDestroy();
     }
-    components_.erase(std::remove_if(components_.begin(), components_.end(), [](Component* c) { return c->destroyed_; }),
-                      components_.end());
+    auto gone = [](const Component* c) { return c->destroyed_; };
+    std::erase_if(components_, gone);
+    std::erase_if(unstarted_, gone);
+    std::erase_if(updaters_, gone);
+    std::erase_if(fixed_updaters_, gone);
     for (Component* c : comps) {
       GameObject* owner = c->object_;
       if (!owner->destroyed_) {

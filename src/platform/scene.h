@@ -72,6 +72,8 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
   std::vector<Component*> components_;  // creation order; dead entries swept at frame end
+  // The same, only those that have not started yet, override Update, override FixedUpdate.
+  std::vector<Component*> unstarted_, updaters_, fixed_updaters_;
   std::vector<GameObject*> doomed_;
   std::vector<Component*> doomed_components_;
   uint64_t next_id_ = 1;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
+#include <vector>
 
 #include "harness/harness.h"
 #include "platform/engine.h"
@@ -153,6 +156,40 @@ TEST(SceneObjects, OnDestroyMayDestroyOthersWhoseOnDestroyRunsBeforeTheirMemoryG
     EXPECT_EQ(std::count(log.begin(), log.end(), std::string(id) + ".destroy"), 1) << id;
   }
   EXPECT_EQ(s.object_count(), 0u);
+}
+
+// The scene calls only the frame hooks a class overrides, also through a class in between, and
+// still starts every component before its first update.
+struct Ticker : Component {
+  std::vector<std::string>* log = nullptr;
+  void Update() override { log->push_back("update"); }
+};
+struct LateTicker : Ticker {
+  void Start() override { log->push_back("start"); }
+};
+struct Physics : Component {
+  std::vector<std::string>* log = nullptr;
+  void FixedUpdate() override { log->push_back("fixed"); }
+};
+
+TEST(SceneObjects, OverriddenFrameHooksRunThroughDerivedClassesAndStartComesFirst) {
+  karvell::testing::Harness h;
+  std::vector<std::string> log;
+  GameObject* o = h.scene().Create("o");
+  o->AddComponent<LateTicker>()->log = &log;
+  o->AddComponent<Physics>()->log = &log;
+  o->AddComponent<Component>();
+  h.step_frames(1);  // 1/60 s: no fixed step of 0.02 s yet
+  EXPECT_EQ(log, (std::vector<std::string>{"start", "update"}));
+  log.clear();
+  h.step_frames(2);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "update"), 2);
+  EXPECT_GE(std::count(log.begin(), log.end(), "fixed"), 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "start"), 0);
+  o->SetActive(false);
+  log.clear();
+  h.step_frames(2);
+  EXPECT_TRUE(log.empty());
 }
 
 TEST(SceneObjects, DelayedDestroyCountsGameTime) {
