@@ -9,6 +9,7 @@
 #include <fstream>
 #include <optional>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 #include "platform/assets.h"
@@ -140,7 +141,11 @@ void TextureCache::preload(const std::vector<std::string_view>& names) {
   };
   const size_t threads = std::min<size_t>({jobs.size(), kPreloadThreads, std::max(1u, std::thread::hardware_concurrency())});
   std::vector<std::thread> helpers;
-  for (size_t i = 1; i < threads; ++i) helpers.emplace_back(work);
+  try {
+    for (size_t i = 1; i < threads; ++i) helpers.emplace_back(work);
+  } catch (const std::system_error&) {
+    // No threads here (a browser build without them): the main thread decodes them all.
+  }
   work();
   for (auto& h : helpers) h.join();
   // Textures only on the main thread: the renderer is not thread-safe.
