@@ -9,6 +9,7 @@
 #include "app/cli.h"
 #include "app/session.h"
 #include "console/console.h"
+#include "console/state_file.h"
 #include "console/window_console.h"
 #include "kit/world_dump.h"
 #include "persistence/pref_keys.h"
@@ -58,7 +59,21 @@ constexpr const char* kHelp = R"(usage: karvell [options]
                           the game prints its state hash, which `karvell-sim replay FILE`
                           reproduces headless. F9 writes the replay so far beside FILE. The
                           setting "dev_record" = 1 records every session into <data>/replays/
-  --help                  this text
+)";
+
+#ifdef KARVELL_DEV_TOOLS
+constexpr const char* kHelpStateFile = R"(  --state-file FILE       write what the window shows to FILE (JSON) for a script that drives it:
+                          the "texts" listing, each shown widget with its rectangle in window
+                          pixels and whether a press at its centre reaches it, the warriors and
+                          locals with their places on the screen, and the world dump without its
+                          object list. Written whenever the widgets have settled (kept their
+                          listing and places for 0.15 s) into a new listing, at least every 0.5 s
+                          while settled, else every second marked unsettled; "seq" counts the
+                          writes. Each write replaces the file whole. Not in release builds
+)";
+#endif
+
+constexpr const char* kHelpEnd = R"(  --help                  this text
 
 Development: start a sector without the main menu (the record prepared as the menu would):
 )";
@@ -88,6 +103,10 @@ int main(int argc, char** argv) {
   karvell::cli::Args args(argc, argv);
   if (args.flag("--help") || args.flag("-h")) {
     std::fputs(kHelp, stdout);
+#ifdef KARVELL_DEV_TOOLS
+    std::fputs(kHelpStateFile, stdout);
+#endif
+    std::fputs(kHelpEnd, stdout);
     std::fputs(karvell::cli::kSectorOptionsHelp, stdout);
     std::fputs(kHelpControls, stdout);
     return 0;
@@ -107,6 +126,9 @@ int main(int argc, char** argv) {
   const auto exec = args.value("--exec");
   const auto script = args.value("--script");
   const auto record = args.value("--record");
+#ifdef KARVELL_DEV_TOOLS
+  const auto state_file = args.value("--state-file");
+#endif
   uint64_t seed_value = 0;
   if (seed) {
     try {
@@ -154,6 +176,7 @@ int main(int argc, char** argv) {
   engine.app().set_target_frame_rate(karvell::pref::target_frame_rate(engine.prefs()));
 #ifdef KARVELL_DEV_TOOLS
   karvell::attach_window_console(engine);
+  if (state_file) karvell::attach_state_file(engine, *state_file);
 #endif
   if (exec || script) {
     engine.step(0);

@@ -4,10 +4,12 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace platform {
+class Engine;
 class GameObject;
-}
+}  // namespace platform
 
 namespace karvell {
 
@@ -32,5 +34,18 @@ void add_hud_commands(Console& console);
 // The squad named by `word` in the open sector: its object id (as the dump's "squads" list it) or
 // its call-sign; nullptr with the reason on `err`.
 Squade_Scripts* find_squad(Console& console, const std::string& word, std::ostream& err);
+
+// One shown widget as "texts" lists it: its path in the scene, its kind and state ("button
+// enabled", "toggle enabled on", ...) and, for texts and selectables, the text it shows.
+struct ShownWidget {
+  const platform::GameObject* object = nullptr;
+  std::string path, state, text;
+  bool has_text = false;
+};
+// Every shown widget below `root` (nullptr: every root of the interface), parents first, after a
+// layout pass; `rich` keeps the rich-text tags.
+std::vector<ShownWidget> shown_widgets(platform::Engine& engine, const platform::GameObject* root, bool rich);
+// The widget's line of the "texts" listing: path, state and the text quoted, tab-separated.
+std::string texts_line(const ShownWidget& widget);
 
 }  // namespace karvell

@@ -64,18 +64,20 @@ std::string state_of(const GameObject& o) {
   return {};
 }
 
-void list_widgets(const GameObject& o, bool rich, std::ostream& out) {
+void collect_widgets(const GameObject& o, bool rich, std::vector<ShownWidget>& out) {
   if (!platform::ui::is_shown(&o)) return;
-  const std::string state = state_of(o);
-  if (!state.empty()) {
-    out << path_of(&o) << "\t" << state;
-    if (auto* t = o.GetComponent<platform::Text>())
-      out << "\t" << quoted(rich ? t->text : platform::strip_rich_text(t->text));
-    else if (o.GetComponent<platform::Selectable>())
-      out << "\t" << quoted(rich ? platform::ui::text_of(&o) : platform::ui::plain_text_of(&o));
-    out << "\n";
+  if (std::string state = state_of(o); !state.empty()) {
+    ShownWidget w{&o, path_of(&o), std::move(state), {}, false};
+    if (auto* t = o.GetComponent<platform::Text>()) {
+      w.text = rich ? t->text : platform::strip_rich_text(t->text);
+      w.has_text = true;
+    } else if (o.GetComponent<platform::Selectable>()) {
+      w.text = rich ? platform::ui::text_of(&o) : platform::ui::plain_text_of(&o);
+      w.has_text = true;
+    }
+    out.push_back(std::move(w));
   }
-  for (const GameObject* c : o.children()) list_widgets(*c, rich, out);
+  for (const GameObject* c : o.children()) collect_widgets(*c, rich, out);
 }
 
 bool press(Console& c, const Args& a, std::ostream&, std::ostream& err) {
@@ -128,18 +130,15 @@ bool texts(Console& c, const Args& a, std::ostream& out, std::ostream& err) {
     return false;
   }
   platform::Engine& e = c.engine();
-  e.ui().layout();
+  const GameObject* root = nullptr;
   if (!rest.empty()) {
-    GameObject* root = platform::ui::find(e.scene(), rest[0]);
+    root = platform::ui::find(e.scene(), rest[0]);
     if (!root) {
       err << "texts: no object " << rest[0] << "\n";
       return false;
     }
-    list_widgets(*root, rich, out);
-    return true;
   }
-  for (GameObject* r : e.scene().roots())
-    if (r->GetComponent<platform::Canvas>() || r->GetComponent<platform::RectTransform>()) list_widgets(*r, rich, out);
+  for (const ShownWidget& w : shown_widgets(e, root, rich)) out << texts_line(w) << "\n";
   return true;
 }
 
@@ -234,6 +233,24 @@ bool load(Console& c, const Args& a, std::ostream&, std::ostream& err) {
 }
 
 }  // namespace
+
+std::vector<ShownWidget> shown_widgets(platform::Engine& engine, const GameObject* root, bool rich) {
+  engine.ui().layout();
+  std::vector<ShownWidget> out;
+  if (root) {
+    collect_widgets(*root, rich, out);
+    return out;
+  }
+  for (GameObject* r : engine.scene().roots())
+    if (r->GetComponent<platform::Canvas>() || r->GetComponent<platform::RectTransform>()) collect_widgets(*r, rich, out);
+  return out;
+}
+
+std::string texts_line(const ShownWidget& w) {
+  std::string line = w.path + "\t" + w.state;
+  if (w.has_text) line += "\t" + quoted(w.text);
+  return line;
+}
 
 Squade_Scripts* find_squad(Console& c, const std::string& word, std::ostream& err) {
   uint64_t id = 0;
