@@ -12,7 +12,9 @@
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui.h"
 #include "units/squade.h"
 #include "units/warrior.h"
@@ -33,7 +35,28 @@ bool within(const GameObject* o, const GameObject* root) {
 
 json pixels(platform::Vec2 p) { return json::array({std::lround(p.x), std::lround(p.y)}); }
 
-// What decides whether the state has settled: the widgets as listed and placed, and the camera.
+// What an object holds below it (itself included): text labels and selectables.
+void holdings(const GameObject& o, bool& text, bool& selectable) {
+  if (!o.activeSelf()) return;
+  text = text || o.GetComponent<platform::Text>();
+  selectable = selectable || o.GetComponent<platform::Selectable>();
+  for (const GameObject* c : o.children()) holdings(*c, text, selectable);
+}
+
+// Fades: the alpha of every active canvas group, the loading screen's included (it shows no text).
+// A group that holds only labels is left out: a prompt that blinks to draw the eye never stops.
+void add_fades(const GameObject& o, std::ostringstream& sig) {
+  if (!o.activeSelf()) return;
+  if (auto* g = o.GetComponent<platform::CanvasGroup>(); g && g->enabled) {
+    bool text = false, selectable = false;
+    holdings(o, text, selectable);
+    if (selectable || !text) sig << "fade " << o.id() << ' ' << g->alpha << '\n';
+  }
+  for (const GameObject* c : o.children()) add_fades(*c, sig);
+}
+
+// What decides whether the state has settled: the widgets as listed, placed and tinted, what fades
+// in or out, and the camera.
 struct Look {
   std::vector<ShownWidget> widgets;
   std::string signature;
@@ -46,8 +69,11 @@ Look look(platform::Engine& engine) {
   for (const ShownWidget& w : l.widgets) {
     sig << texts_line(w);
     if (auto r = engine.ui().screen_rect(w.object)) sig << ' ' << r->x << ' ' << r->y << ' ' << r->w << ' ' << r->h;
+    if (auto* g = w.object->GetComponent<platform::Graphic>()) sig << " a" << g->color.a;
     sig << '\n';
   }
+  for (GameObject* r : engine.scene().roots())
+    if (r->GetComponent<platform::Canvas>()) add_fades(*r, sig);
   const platform::Camera& cam = engine.camera();
   sig << "camera " << cam.position.x << ' ' << cam.position.y << ' ' << cam.orthographicSize << '\n';
   l.signature = sig.str();

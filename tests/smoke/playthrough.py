@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Plays the game in a real window with real X input, as a new player would, in one language.
 
-Usage: playthrough.py --game KARVELL --out DIR --lang ru|en [--content DIR]
+Usage: playthrough.py --game KARVELL --out DIR --lang ru|en [--content DIR] [--budget S] [--slow X] [--verbose]
 
 Run it inside an X server (run_playthrough.sh starts one under Xvfb). The game writes what it
 shows to a state file (karvell --state-file); before every click the script waits until the
@@ -32,6 +32,12 @@ SECTOR_ITEM = "Dropdown List/List/Content/Item {}"
 HUD = "GameUI"
 SQUAD_PANEL = HUD + "/SidePanel/PanelSquade"
 INVENTORY = HUD + "/Inventory/Box"
+PDA = HUD + "/PdaPanel/Box"
+PAUSE = HUD + "/PausePanel/Box"
+SAVES = PAUSE + "/panel_savefile"
+NAME_FIELD = SAVES + "/spn_newfile/ipf_namesavegame"
+# A name of the player's own, typed on the keyboard: Cyrillic in the Russian run.
+SAVE_NAME = {"ru": "Поход на хутор 1", "en": "Farm run 1"}
 
 # A start sector away from the group's home: the squad arrives beside a free local at an exit,
 # so the capture does not wait for a long walk. Sector s is scene s + 1.
@@ -59,6 +65,9 @@ class State:
     @property
     def scene(self):
         return self.data["scene"]["index"]
+
+    def scene_name(self):
+        return self.data["scene"]["name"]
 
     @property
     def dump(self):
@@ -103,9 +112,6 @@ class Window:
     # --- the game process
 
     def start(self):
-        for f in (self.state_path,):
-            if os.path.exists(f):
-                os.remove(f)
         log = open(self.log_path, "w")
         self.proc = subprocess.Popen([self.args.game, "--seed", "7", "--state-file", self.state_path],
                                      stdout=log, stderr=subprocess.STDOUT)
@@ -113,12 +119,24 @@ class Window:
         while time.monotonic() < end:
             if self.proc.poll() is not None:
                 raise StepFailed("the game ended at start (status %d)" % self.proc.returncode)
-            r = subprocess.run(["xdotool", "search", "--name", "Karvell"], capture_output=True, text=True)
+            # This process's window: another game on the same display must not take the clicks.
+            r = subprocess.run(["xdotool", "search", "--pid", str(self.proc.pid), "--name", "Karvell"],
+                               capture_output=True, text=True)
             if r.returncode == 0 and r.stdout.split():
                 self.wid = r.stdout.split()[0]
+                self.set_keyboard()
                 return
             time.sleep(0.1)
         raise StepFailed("no window named Karvell appeared within 60 s")
+
+    def set_keyboard(self):
+        """The keyboard of the language's player, so that typed Cyrillic is on the keymap and
+        xdotool sends plain key presses (it would otherwise remap a spare key for each character,
+        and the window may read a key before the change). Set while the game is connected: an X
+        server with no client left resets its keymap."""
+        layout = "ru" if self.args.lang == "ru" else "us"
+        if subprocess.run(["setxkbmap", "-layout", layout], capture_output=True).returncode != 0:
+            self.log("setxkbmap could not set the %s keyboard; typed text may lose characters" % layout)
 
     def stop(self):
         if self.proc and self.proc.poll() is None:
@@ -155,7 +173,7 @@ class Window:
             if s and (not settled or s.settled) and (after is None or s.seq > after):
                 try:
                     if pred(s):
-                        if time.monotonic() - began > (0 if os.environ.get("PLAYTHROUGH_VERBOSE") else 3):
+                        if time.monotonic() - began > (0 if self.args.verbose else 3):
                             self.log("waited %.1f s for %s" % (time.monotonic() - began, what))
                         return s
                 except (KeyError, TypeError, IndexError, StopIteration):
@@ -203,8 +221,11 @@ class Window:
         cmd += ["sleep", "0.1", "mouseup", "1"]
         self.xdo(*cmd)
 
-    def key(self, name):
-        self.xdo("key", name)
+    def key(self, *names):
+        self.xdo("key", "--delay", "40", *names)
+
+    def type(self, text):
+        self.xdo("type", "--delay", "40", text)
 
     def screenshot(self, name):
         self.shots += 1
@@ -212,7 +233,7 @@ class Window:
         began = time.monotonic()
         # The fastest zlib level: a busy map takes seconds to pack at the default one.
         subprocess.run(["import", "-window", "root", "-quality", "10", path], check=True)
-        if os.environ.get("PLAYTHROUGH_VERBOSE"):
+        if self.args.verbose:
             self.log("screenshot %s took %.1f s" % (os.path.basename(path), time.monotonic() - began))
         return path
 
@@ -426,9 +447,107 @@ class Playthrough:
                    after=seq)
         self.done("inventory-closed", s)
 
+    def hud_money(self, s):
+        return s.text(HUD + "/TopBar/money_plate/ui_moneycounter")
+
+    @staticmethod
+    def money_text(amount):
+        return "{:,}".format(amount).replace(",", ".") + " RUB"
+
+    def pda(self):
+        w = self.win
+        seq = w.press(HUD + "/BottomBar/btn_pda")
+        s = w.wait("the PDA", lambda s: s.pressable(PDA + "/btn_close"), after=seq)
+        self.check(s.dump["clock"]["time_scale"] == 0, "the game runs while the PDA is open")
+        money = self.money_text(self.player_group(s)["money"])
+        self.check(s.text(PDA + "/t_money").strip() == money, "the PDA shows %r, the group has %s" % (s.text(PDA + "/t_money"), money))
+        self.check(s.text(PDA + "/t_time") == s.text(HUD + "/TopBar/clock_plate/t_clock"),
+                   "the PDA's time %r is not the clock's %r" % (s.text(PDA + "/t_time"), s.text(HUD + "/TopBar/clock_plate/t_clock")))
+        self.done("pda", s)
+        seq = w.press(PDA + "/btn_info")
+        s = w.wait("the PDA's tasks page", lambda s: s.state_of(PDA + "/btn_info") == "button disabled"
+                   and s.state_of(PDA + "/btn_squades") == "button enabled", after=seq)
+        self.done("pda-tasks", s)
+        seq = w.press(PDA + "/btn_close")
+        s = w.wait("the PDA to close", lambda s: not s.shown(PDA + "/btn_close"), after=seq)
+        self.check(s.dump["clock"]["time_scale"] == 1, "the game speed after the PDA is %r" % s.dump["clock"]["time_scale"])
+
+    def pause_save(self):
+        w = self.win
+        seq = w.press(HUD + "/TopBar/btn_pause")
+        s = w.wait("the pause menu", lambda s: s.pressable(PAUSE + "/main_page/btn_savefiles"), after=seq)
+        self.check(s.dump["clock"]["time_scale"] == 0, "the game runs under the pause menu")
+        self.done("pause-menu", s)
+        seq = w.press(PAUSE + "/main_page/btn_savefiles")
+        s = w.wait("the save files", lambda s: s.pressable(NAME_FIELD) and s.pressable(SAVES + "/spn_newfile/btn_save"), after=seq)
+        saves_before = s.dump["save"]["saves"]
+        listed = [x for x in s.widgets if re.fullmatch(re.escape(SAVES) + r"/files/Content/save_\d+", x)]
+        self.check(len(listed) == saves_before, "the list shows %d saves, the folder holds %d" % (len(listed), saves_before))
+        # The player's own name: the field is emptied by the keyboard, then typed into.
+        w.press(NAME_FIELD)
+        name = SAVE_NAME[self.args.lang]
+        s = self.type_into(NAME_FIELD, name)
+        self.done("save-name", s)
+        self.money = self.player_group(s)["money"]
+        seq = w.press(SAVES + "/spn_newfile/btn_save")
+
+        def saved(s):
+            return s.dump["save"]["saves"] == saves_before + 1 and any(
+                s.text(p) == name for p in s.widgets if p.startswith(SAVES + "/files/Content/save_"))
+
+        s = w.wait("the save %r in the list" % name, saved, after=seq)
+        path = os.path.join(os.environ["KARVELL_DATA_DIR"], "savefileskv", name + ".kvf")
+        self.check(os.path.getsize(path) > 0, "no save file " + path)
+        self.save_name = name
+        self.done("saved", s)
+
+    def field_value(self, s, path):
+        m = re.search(r'value="(.*)"$', s.state_of(path) or "")
+        return m.group(1) if m else None
+
+    def type_into(self, path, text):
+        """Replaces the field's text by the keyboard: End, backspaces, then the text typed."""
+        w = self.win
+        s = w.read()
+        value = self.field_value(s, path)
+        w.key("End", *["BackSpace"] * (len(value) + 1))
+        s = w.wait("the field to be empty", lambda s: self.field_value(s, path) == "", after=s.seq)
+        w.type(text)
+        return w.wait("%r in the field" % text, lambda s: self.field_value(s, path) == text, after=s.seq)
+
+    def to_menu(self):
+        w = self.win
+        seq = w.press(SAVES + "/btn_back")
+        s = w.wait("the pause menu's main page", lambda s: s.pressable(PAUSE + "/main_page/btn_exit"), after=seq)
+        seq = w.press(PAUSE + "/main_page/btn_exit")
+        # Back through the language screen, which goes on by itself once a language is stored.
+        s = w.wait("the main menu", lambda s: s.scene_name() == "MainMenuScene" and s.pressable(START_TAP), timeout=60, after=seq)
+        self.done("back-in-menu", s)
+
+    def continue_campaign(self):
+        w = self.win
+        seq = w.press(START_TAP)
+        s = w.wait("continue to be offered", lambda s: s.pressable(COMPANY + "/btn_continue"), after=seq)
+        seq = w.press(COMPANY + "/btn_continue")
+        play = COMPANY + "/area/panel_info/btn_play"
+        s = w.wait("the last save's card", lambda s: s.pressable(play), after=seq)
+        card = s.text(COMPANY + "/area/panel_info/t_sector") or ""
+        self.check(self.sector_name.casefold() in card.casefold(), "the card of the last save reads %r" % card)
+        self.done("continue", s)
+        seq = w.press(play)
+        s = w.wait("the saved sector to run", lambda s: s.scene == START_SECTOR + 1 and s.pressable(HUD + "/TopBar/btn_pause")
+                   and s.dump["sector"] is not None, timeout=60, after=seq)
+        local = next(l for l in s.dump["locals"] if l["LocalId"] == self.target)
+        self.check(local["owner"] == self.group, "local %d belongs to %r after loading" % (self.target, local["owner"]))
+        self.check(self.player_group(s)["money"] == self.money,
+                   "the group has %d RUB after loading, %d when saved" % (self.player_group(s)["money"], self.money))
+        names = [q["name"] for q in s.dump["squads"] if q["group"] == self.group]
+        self.check(self.squad_name in names, "the squad %r is missing after loading: %r" % (self.squad_name, names))
+        self.done("continued", s)
+
     def run(self):
         steps = [self.language, self.consent, self.main_menu, self.new_campaign, self.move_squad, self.capture,
-                 self.select_squad, self.inventory]
+                 self.select_squad, self.inventory, self.pda, self.pause_save, self.to_menu, self.continue_campaign]
         current = "start"
         try:
             self.win.start()
@@ -470,6 +589,7 @@ def main():
                                                       os.path.join(os.path.dirname(__file__), "..", "..", "content")))
     p.add_argument("--budget", type=float, default=240, help="seconds the whole run may take")
     p.add_argument("--slow", type=float, default=1, help="multiplies every wait (a slow machine)")
+    p.add_argument("--verbose", action="store_true", help="log every wait and screenshot with its time")
     args = p.parse_args()
     os.makedirs(args.out, exist_ok=True)
     for f in os.listdir(args.out):
