@@ -8,7 +8,7 @@ packages=(
   librecast-dev nlohmann-json3-dev libicu-dev libstb-dev libvorbis-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
-  xvfb xauth xdotool imagemagick espeak-ng sox python3
+  xvfb xauth xdotool x11-xkb-utils imagemagick espeak-ng sox python3
 )
 
 missing=()
