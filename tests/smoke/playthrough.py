@@ -115,19 +115,24 @@ class Window:
         log = open(self.log_path, "w")
         self.proc = subprocess.Popen([self.args.game, "--seed", "7", "--state-file", self.state_path],
                                      stdout=log, stderr=subprocess.STDOUT)
-        end = time.monotonic() + 60
+        # The first state is written once frames run, when the window is the one the game keeps.
+        self.wait("the game's first state", lambda s: True, timeout=60, settled=False, ads=False)
+        self.find_window()
+        self.set_keyboard()
+
+    def find_window(self):
+        end = time.monotonic() + 30 * self.args.slow
         while time.monotonic() < end:
             if self.proc.poll() is not None:
-                raise StepFailed("the game ended at start (status %d)" % self.proc.returncode)
-            # This process's window: another game on the same display must not take the clicks.
-            r = subprocess.run(["xdotool", "search", "--pid", str(self.proc.pid), "--name", "Karvell"],
+                raise StepFailed("the game ended (status %d)" % self.proc.returncode)
+            # This process's shown window: another game on the same display must not take the clicks.
+            r = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.proc.pid), "--name", "Karvell"],
                                capture_output=True, text=True)
             if r.returncode == 0 and r.stdout.split():
-                self.wid = r.stdout.split()[0]
-                self.set_keyboard()
+                self.wid = r.stdout.split()[-1]
                 return
             time.sleep(0.1)
-        raise StepFailed("no window named Karvell appeared within 60 s")
+        raise StepFailed("the game shows no window named Karvell")
 
     def set_keyboard(self):
         """The keyboard of the language's player, so that typed Cyrillic is on the keymap and
@@ -200,7 +205,16 @@ class Window:
     # --- real input
 
     def xdo(self, *cmd):
-        subprocess.run(["xdotool", *map(str, cmd)], check=True)
+        cmd = list(map(str, cmd))
+        r = subprocess.run(["xdotool", *cmd], capture_output=True, text=True)
+        if r.returncode != 0 and "--window" in cmd:
+            # The window may have been made anew (a renderer change): aim at the one shown now.
+            old = self.wid
+            self.find_window()
+            cmd = [self.wid if c == old else c for c in cmd]
+            r = subprocess.run(["xdotool", *cmd], capture_output=True, text=True)
+        if r.returncode != 0:
+            raise StepFailed("xdotool %s failed: %s" % (" ".join(cmd[:4]), r.stderr.strip()))
 
     def click_at(self, x, y):
         self.xdo("mousemove", "--window", self.wid, x, y, "sleep", "0.05", "mousedown", "1", "sleep", "0.06", "mouseup", "1")
@@ -232,7 +246,9 @@ class Window:
         path = os.path.join(self.out, "%02d-%s.png" % (self.shots, name))
         began = time.monotonic()
         # The fastest zlib level: a busy map takes seconds to pack at the default one.
-        subprocess.run(["import", "-window", "root", "-quality", "10", path], check=True)
+        r = subprocess.run(["import", "-window", "root", "-quality", "10", path], capture_output=True, text=True)
+        if r.returncode != 0:
+            raise StepFailed("no screenshot %s: %s" % (path, r.stderr.strip()))
         if self.args.verbose:
             self.log("screenshot %s took %.1f s" % (os.path.basename(path), time.monotonic() - began))
         return path
@@ -566,7 +582,7 @@ class Playthrough:
         self.log("FAILED in step %s: %s" % (step, why))
         try:
             self.log("screenshot of the failure: " + self.win.screenshot("failed"))
-        except (subprocess.CalledProcessError, OSError):
+        except (StepFailed, OSError):
             pass
         s = self.win.last
         if s:
