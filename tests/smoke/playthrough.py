@@ -107,11 +107,15 @@ class Window:
         self.last = None
         self._mtime = None
         self.shots = 0
+        self.last_press = None  # (path, seq of the state it was pressed in)
         self.deadline = time.monotonic() + args.budget
 
     # --- the game process
 
     def start(self):
+        # A state left by an earlier run would be read as this one's (its seq counts from 1).
+        if os.path.exists(self.state_path):
+            os.remove(self.state_path)
         log = open(self.log_path, "w")
         self.proc = subprocess.Popen([self.args.game, "--seed", "7", "--state-file", self.state_path],
                                      stdout=log, stderr=subprocess.STDOUT)
@@ -185,6 +189,7 @@ class Window:
                     pass
                 if ads and s.settled and s.shown(AD_CARD + "/btn_close"):
                     self.close_ad(s)
+                    self.press_again_after_ad(pred, after)
                     continue
             if time.monotonic() > end:
                 raise StepFailed("timed out after %.0f s waiting for %s" % (time.monotonic() - began, what))
@@ -201,6 +206,25 @@ class Window:
             x, y, w, h = s.widget(AD_CARD + "/btn_close")["rect"]
             self.click_at(x + w // 2, y + h // 2)
         self.wait("the advertisement to close", lambda s: not s.shown(AD_CARD + "/btn_close"), after=seq, ads=False)
+
+    def press_again_after_ad(self, pred, after):
+        """The card may have come up just before the click that this wait is the result of, and
+        taken it: when the result does not follow and the widget is still there to press, it is
+        pressed once more."""
+        if not self.last_press or self.last_press[1] != after:
+            return
+        path = self.last_press[0]
+        self.last_press = None
+        try:
+            self.wait("the result of pressing %s" % path, pred, timeout=2, ads=False)
+            return
+        except StepFailed:
+            pass
+        s = self.read()
+        if s.pressable(path):
+            self.log("the advertisement took the click on %s; pressing it again" % path)
+            x, y, w, h = s.widget(path)["rect"]
+            self.click_at(x + w // 2, y + h // 2)
 
     # --- real input
 
@@ -224,6 +248,7 @@ class Window:
         s = self.wait("%s to be pressable" % path, lambda s: s.pressable(path), timeout)
         x, y, w, h = s.widget(path)["rect"]
         self.click_at(x + w // 2, y + h // 2)
+        self.last_press = (path, s.seq)
         return s.seq
 
     def drag(self, a, b, steps=8):
