@@ -212,6 +212,10 @@ GameObject* make_panel_message(Scene& scene, GameObject* parent) {
   close->onClick.AddListener([ref] {
     if (ref) ref->Press_Close();
   });
+  // The box covers the panel that sent it: the back key closes the box, not the panel under it.
+  panel_kit::on_back_key(root, [ref] {
+    if (ref) ref->Press_Close();
+  });
 
   Animator* anim = panel_kit::add_open_animation(root);
   anim->add_clip("close", 0.18f).alpha("", {{0, 1.0f}, {0.18f, 0.0f}}).on_end([ref] {

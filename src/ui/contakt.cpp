@@ -8,6 +8,7 @@
 #include "ui/camera_scroll.h"
 #include "ui/game_ui.h"
 #include "ui/hud_common.h"
+#include "ui/hud_texts.h"
 #include "ui/pda_panel.h"
 #include "units/squade.h"
 #include "world/groups.h"
@@ -480,6 +481,13 @@ Contakt_Scripts* make_contacts_page(GameObject& page, pda_panel_Scripts& pda) {
   }
   c->button_row = answers->content.get();
   c->button_template = answers->content.get();
+  // Every dialogue has a way back to the list, the hostile one too, whose only answer is dead.
+  Ref<Text> back_label;
+  Button* back = panel_kit::labelled_button(d, "btn_back", {0, 0}, {10, 10}, {120, 24}, back_label, true);
+  back_label->text = hud::caps_event(page.engine(), hud_text::kBack);
+  back_label->fontSize = 9;
+  back->gameObject().AddComponent<hud::TooltipText>()->text = [] { return hud::event(hud_text::kBack) + " (Esc)"; };
+  hud::on_click(back, c, &Contakt_Scripts::press_close_dialogue_panel);
   d->SetActive(false);
   return c;
 }

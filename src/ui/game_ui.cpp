@@ -450,7 +450,9 @@ void GameUI_Scripts::refresh_top_bar() {
   mark(btn_speed_2, chosen >= 2);
   if (btn_speed_2) btn_speed_2->interactable = turbo_unlocked;
   if (btn_quicksave)
-    btn_quicksave->interactable = msc && sim::game_mode() == pref::kGameCampaign && msc->HourToBlow <= 500;
+    // A quick note on the screen holds the quicksave back too: the button says so by its look.
+    btn_quicksave->interactable =
+        msc && sim::game_mode() == pref::kGameCampaign && msc->HourToBlow <= 500 && !msc->old_quickmessage;
   if (pause_sign) pause_sign->SetActive(held_ && e.time.timeScale == 0);
   if (t_population && shown_tag_ == kTagCreater) {
     const saveclass& rec = ensure_savefile_controller(scene()).savedata;
@@ -502,11 +504,22 @@ void GameUI_SquadePanel_Scripts::Press_Heal() {
   const auto living = squad->living_warriors();
   int sum = 0;
   for (const Warrior_Scripts* w : living) sum += w->Health;
-  if (living.empty() || sum >= kFullHealth * static_cast<int>(living.size())) return;
+  // A press that heals nothing says why, unless a quick note is already on the screen.
+  auto refuse = [msc](int line) {
+    if (!msc->old_quickmessage) msc->show_quickmessage(hud::event(line));
+  };
+  if (living.empty()) return;
+  if (sum >= kFullHealth * static_cast<int>(living.size())) {
+    refuse(hud_text::kHealNotWounded);
+    return;
+  }
   auto medkit = std::find_if(squad->Inventory.begin(), squad->Inventory.end(), [](const InventItem_Class& item) {
     return item.TagItem == kTagEquip && std::find(std::begin(kMedkitIds), std::end(kMedkitIds), item.Id) != std::end(kMedkitIds);
   });
-  if (medkit == squad->Inventory.end()) return;
+  if (medkit == squad->Inventory.end()) {
+    refuse(hud_text::kHealNoMedkit);
+    return;
+  }
   const int id = medkit->Id;
   IsHealCalldown = true;
   time_to_heal_calldown = 1;

@@ -321,6 +321,8 @@ GameObject* training_contents(Engine& engine, GameObject* root, GameObject* side
     widgets->name = "queue";
     ui::rect(widgets)->anchor_at({0.5f, 1}, {0, -36}, {170, 78});
   }
+  // The training progress reads as the interface's other bars, not as a greyed-out slider.
+  if (queue->sl_Progress) hud::style_bar(queue->sl_Progress.get(), kAmber);
   // A press on a queued squad cancels it (its price comes back only while it is in training).
   Ref<Creater_Scripts> qref = queue;
   for (int i = 0; i < kQueueSlots; ++i) {
@@ -328,7 +330,9 @@ GameObject* training_contents(Engine& engine, GameObject* root, GameObject* side
     if (!slot) continue;
     auto* b = slot->AddComponent<Button>();
     b->highlightedColor = {1.4f, 1.4f, 1.4f, 1};
-    slot->AddComponent<hud::TooltipText>()->text = tip(engine, hud_text::kTipCancelTraining);
+    slot->AddComponent<hud::TooltipText>()->text = [] {
+      return hud::event(hud_text::kTipCancelTraining) + " " + hud::event(hud_text::kTipCancelRefund);
+    };
     b->onClick.AddListener([qref, i] {
       if (!qref) return;
       hud::click();

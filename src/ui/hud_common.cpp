@@ -82,8 +82,14 @@ Text* label(GameObject* parent, const std::string& name, float size, Vec2 anchor
 
 Slider* bar(GameObject* parent, const std::string& name, float max, Vec2 anchor, Vec2 offset, Vec2 box, Color fill) {
   Slider* s = ui::make_slider(parent, name, 0, max, max);
-  s->interactable = false;
   ui::rect(&s->gameObject())->anchor_at(anchor, offset, box);
+  style_bar(s, fill);
+  return s;
+}
+
+void style_bar(Slider* s, Color fill) {
+  if (!s) return;
+  s->interactable = false;
   if (GameObject* handle = s->handleRect.get()) handle->SetActive(false);
   if (GameObject* f = s->fillRect.get()) f->GetComponent<Image>()->color = fill;
   // A bar reads as a bar, not as a greyed-out control, and its fill takes its whole height.
@@ -93,7 +99,6 @@ Slider* bar(GameObject* parent, const std::string& name, float max, Vec2 anchor,
     ui::rect(bg)->stretch();
   }
   if (auto* area = s->gameObject().FindChild("Fill Area")) ui::rect(area)->stretch(1, 1, 1, 1);
-  return s;
 }
 
 }  // namespace karvell::hud

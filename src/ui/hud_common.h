@@ -63,6 +63,8 @@ platform::Text* label(platform::GameObject* parent, const std::string& name, flo
 // A bar (a non-interactive slider) from 0 to `max`.
 platform::Slider* bar(platform::GameObject* parent, const std::string& name, float max, platform::Vec2 anchor,
                       platform::Vec2 offset, platform::Vec2 box, platform::Color fill);
+// Makes a slider made elsewhere look like such a bar.
+void style_bar(platform::Slider* slider, platform::Color fill);
 // Adds a click listener that only runs while `owner` lives.
 template <class T>
 void on_click(platform::Button* button, T* owner, void (T::*fn)());

@@ -36,5 +36,8 @@ inline constexpr int kNewSave = 430;
 inline constexpr int kCamera = 431;
 inline constexpr int kVolume = 432;
 inline constexpr int kTipPopulation = 433;
+inline constexpr int kHealNotWounded = 434;
+inline constexpr int kHealNoMedkit = 435;
+inline constexpr int kTipCancelRefund = 436;
 
 }  // namespace karvell::hud_text

@@ -288,13 +288,18 @@ GameObject* make_pda(Scene& scene, GameObject* parent) {
   pda->panel_journal = page_journal;
   make_task_page(*page_info, *pda);
   roster_page(engine, page_squads, *pda);
-  make_contacts_page(*page_contacts, *pda);
+  Ref<Contakt_Scripts> contacts_page = make_contacts_page(*page_contacts, *pda);
   create_journal(*page_journal);
   for (GameObject* p : {page_info, page_squads, page_contacts, page_journal}) p->SetActive(false);
 
   Ref<pda_panel_Scripts> ref = pda;
-  panel_kit::on_back_key(root, [ref] {
-    if (ref && !hud::ad_showing()) ref->Press_Close_Pda();
+  panel_kit::on_back_key(root, [ref, contacts_page] {
+    if (!ref || hud::ad_showing()) return;
+    // An open dialogue steps back to the contact list first, as its back button does.
+    if (contacts_page && contacts_page->panel_dialogue && contacts_page->panel_dialogue->activeInHierarchy())
+      contacts_page->press_close_dialogue_panel();
+    else
+      ref->Press_Close_Pda();
   });
   panel_kit::add_open_animation(root);
   return root;

@@ -185,7 +185,8 @@ void build_confirmation(Engine& engine, GameObject* host, upgrade_panel_scripts&
   Image* shade = ui::make_image(host, "Panel_up", "", Color{0, 0, 0, 0.55f});
   GameObject* root = &shade->gameObject();
   ui::rect(root)->stretch();
-  Image* box = ui::make_image(root, "Box", "ui/message_box");
+  // A plain frame: the message box's rule would cross the two-line title.
+  Image* box = ui::make_image(root, "Box", "ui/panel");
   box->type = Image::Type::Sliced;
   ui::rect(&box->gameObject())->anchor_at({0.5f, 0.5f}, {0, 0}, {300, 150});
   GameObject* b = &box->gameObject();
@@ -215,6 +216,11 @@ void build_confirmation(Engine& engine, GameObject* host, upgrade_panel_scripts&
   cancel_label->text = hud::caps_event(engine, 318);
   cancel_label->fontSize = 9;
   hud::on_click(cancel, &up, &upgrade_panel_scripts::press_cancel_up);
+  // Inside the PDA the back key would close the PDA under the question: it answers "no" first.
+  Ref<upgrade_panel_scripts> ref = &up;
+  panel_kit::on_back_key(root, [ref] {
+    if (ref && !hud::ad_showing()) ref->press_cancel_up();
+  });
   root->SetActive(false);
   up.Panel_up = root;
 }

@@ -86,6 +86,8 @@ void Creater_Scripts::FindNewNow() {
       if (rct_slider_selecter) {
         if (icon && icon->gameObject().parent()) {
           rct_slider_selecter->SetParent(icon->gameObject().parent());
+          // Under the squad's picture: the frame's dark middle would hide it.
+          rct_slider_selecter->SetAsFirstSibling();
           if (auto* rt = platform::ui::rect(rct_slider_selecter.get())) rt->stretch();
         }
         rct_slider_selecter->SetActive(true);

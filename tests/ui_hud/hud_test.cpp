@@ -173,14 +173,22 @@ TEST_F(HudSector, HealNeedsAWoundAndAMedkitAndThenWaitsASecondOfGameTime) {
   const std::string heal = "GameUI/SidePanel/PanelSquade/pnss_mysq/btn_HealSquade";
   squad->Inventory = {{"Equip", 1, 2}, {"Equip", 3, 1}};
 
+  // A press that heals nothing says why.
+  auto note = [&] {
+    const std::string shown = s.msc().old_quickmessage ? platform::ui::plain_text_of(s.msc().old_quickmessage.get()) : "";
+    s.h.step_seconds(3);
+    return shown;
+  };
   ASSERT_TRUE(s.h.tap_widget(heal));
   EXPECT_EQ(squad->Inventory.front().CountItems, 2) << "at full health nothing is used";
   EXPECT_FALSE(health().IsHealCalldown);
+  EXPECT_EQ(note(), caps(s.loader().event_text(434)));
 
   squad->warrior(1)->Health = 200;
   squad->Inventory = {{"Equip", 3, 1}};
   ASSERT_TRUE(s.h.tap_widget(heal));
   EXPECT_EQ(squad->warrior(1)->Health, 200) << "no medkit, no heal";
+  EXPECT_EQ(note(), caps(s.loader().event_text(435)));
 
   squad->Inventory = {{"Equip", 3, 1}, {"Equip", 2, 1}};
   ASSERT_TRUE(s.h.tap_widget(heal));
@@ -283,6 +291,8 @@ TEST_F(HudSector, QuicksaveCyclesFourSlotsAndWaitsOutBlowoutsAndMessages) {
     EXPECT_TRUE(has("quicksave " + std::to_string(c.slot)));
     ASSERT_TRUE(s.msc().old_quickmessage);
     EXPECT_EQ(platform::ui::plain_text_of(s.msc().old_quickmessage.get()), "QUICKSAVE " + std::to_string(c.slot));
+    s.h.step_frames(1);
+    EXPECT_FALSE(s.h.is_interactable("GameUI/TopBar/btn_quicksave")) << "held back while the note shows";
     // A second press while the message is on screen does nothing.
     const auto before = saves().size();
     press_key(platform::Key::F5);

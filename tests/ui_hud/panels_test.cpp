@@ -189,7 +189,11 @@ TEST_F(Panels, ALockedRankNamesItsLevelAndAFifthWarriorHasNoPlace) {
   press(std::string(kRoster) + "/Panel_Squade/rank_1");
   EXPECT_EQ(last_panel_message(), caps(s.loader().event_text(52)));
   EXPECT_EQ(roster().NowCreatedSquade.warriorscount, 0);
-  close_messages();
+  // The back key closes the box that covers the PDA, not the PDA under it.
+  press_key(platform::Key::Escape);
+  s.h.step_seconds(0.3);
+  EXPECT_FALSE(panel_message());
+  ASSERT_TRUE(pda());
 
   for (int i = 0; i < 5; ++i) press(std::string(kRoster) + "/Panel_Squade/rank_0");
   EXPECT_EQ(roster().NowCreatedSquade.warriorscount, 4);
@@ -402,6 +406,13 @@ TEST_F(Perks, TheTaskPageShowsThePerksInPlaceOfTheList) {
   EXPECT_FALSE(shown("PdaPanel/Box/panel_info/panel_tasks_view"));
   EXPECT_EQ(text("PdaPanel/Box/panel_info/panel_group/btn_upgrade/Text"), caps(s.loader().event_text(369)));
   EXPECT_EQ(s.engine().time.timeScale, 0) << "the PDA keeps the game paused";
+  // The back key answers the purchase question first; the PDA stays.
+  const std::string rows = "GameUI/PdaPanel/Box/panel_info/container_uppanel/upgrade_panel";
+  press(rows + "/rows/Content/row_0/btn_up");
+  ASSERT_TRUE(shown("PdaPanel/Box/panel_info/container_uppanel/upgrade_panel/Panel_up"));
+  press_key(platform::Key::Escape);
+  EXPECT_FALSE(shown("PdaPanel/Box/panel_info/container_uppanel/upgrade_panel/Panel_up"));
+  ASSERT_TRUE(pda_panel_Scripts::of(s.engine()));
   press(btn);
   EXPECT_TRUE(shown("PdaPanel/Box/panel_info/panel_tasks_view"));
   EXPECT_EQ(text("PdaPanel/Box/panel_info/panel_group/btn_upgrade/Text"), caps(s.loader().event_text(260)));
@@ -503,6 +514,20 @@ TEST_F(Diplomacy, AHostileLeaderOnlyHangsUp) {
   ASSERT_EQ(page().buttons().size(), 1u);
   EXPECT_EQ(answers()[0], caps(s.loader().event_text(365)));
   EXPECT_FALSE(page().buttons()[0]->IsInteractable());
+  // The way back to the list: the back key or the dialogue's own back button, the PDA stays.
+  press_key(platform::Key::Escape);
+  EXPECT_FALSE(shown("PdaPanel/Box/panel_contact/panel_dialogue"));
+  ASSERT_TRUE(pda_panel_Scripts::of(s.engine()));
+  for (Contakt_Npc_Scripts* card : page().cards()) {
+    if (!card->MySquade && card->GroupIds == enemy_id) {
+      ASSERT_TRUE(s.h.tap_widget(path_of(card->gameObject())));
+    }
+  }
+  ASSERT_TRUE(shown("PdaPanel/Box/panel_contact/panel_dialogue"));
+  ASSERT_TRUE(s.h.tap_widget(std::string(kDialogue) + "/btn_back"));
+  EXPECT_FALSE(shown("PdaPanel/Box/panel_contact/panel_dialogue"));
+  press_key(platform::Key::Escape);
+  EXPECT_FALSE(pda_panel_Scripts::of(s.engine())) << "with the list shown, the back key closes the PDA";
 }
 
 TEST_F(Diplomacy, AtMostTwoSquadsAnswerAndTheNextCallWaitsSixtySeconds) {
