@@ -138,8 +138,15 @@ GameObject* make_exchange_panel(Scene& scene, GameObject* parent) {
   op->SetActive(false);
 
   panel_kit::add_open_animation(root);
-  // The panel has no back action of its own; it keeps the key from the panels beneath it.
-  panel_kit::on_back_key(root, [] {});
+  // Back leaves the warrior box if it is open, else the panel, as on every other panel (a key
+  // that does nothing here would leave the player stuck on a paused map).
+  panel_kit::on_back_key(root, [ref] {
+    if (!ref) return;
+    if (ref->panel_warrior_operation && ref->panel_warrior_operation->activeSelf())
+      ref->close_warrior_operation();
+    else
+      ref->press_close_panel();
+  });
   return root;
 }
 

@@ -466,10 +466,14 @@ void Inventory_Item_Scripts::Use() {
     Delete();
     panel->RefreshInvent();
   } else if (TagItem == kTagEquip) {
-    play_interface_clip(voice_clip(&VoicePref_Scripts::InventClick));
     const Items* items = Loader::itmc;
     const Equip_Class* rec = items && items->exists(kTagEquip, Id) ? &items->all_equip[static_cast<size_t>(Id)] : nullptr;
     const std::string kind = rec && rec->Addtag ? *rec->Addtag : std::string();
+    // Trophies and other goods have no use: a double click must not throw away what a quest or
+    // a trader pays for.
+    static constexpr std::string_view kUsable[] = {"anabiot", "pda", "medkit", "arad", "food", "detector"};
+    if (std::find(std::begin(kUsable), std::end(kUsable), kind) == std::end(kUsable)) return;
+    play_interface_clip(voice_clip(&VoicePref_Scripts::InventClick));
     m->UseItems(*panel->SquadeInformer, Id, nullptr);
     if (kind == "detector") {
       panel->Press_Close_Invent(false);

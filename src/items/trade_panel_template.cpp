@@ -217,6 +217,17 @@ GameObject* make_trade_panel(Scene& scene, GameObject* parent) {
   close_label->text = caps(engine, MainScript::event_text(123));
   Toggle* hide = ui::make_toggle(box, "tgl_Show_hidden", "", false);
   ui::rect(&hide->gameObject())->anchor_at({1, 0}, {-kMargin, 14}, {190, 20});
+  // The plain toggle's dark box vanishes on this panel's dark footer: the drawn box and tick show.
+  if (auto* back = hide->gameObject().FindChild("Background")->GetComponent<Image>()) {
+    back->sprite = "ui/toggle_off";
+    back->color = {1, 1, 1, 1};
+    back->preserveAspect = true;
+    if (auto* tick = back->gameObject().FindChild("Checkmark")->GetComponent<Image>()) {
+      tick->sprite = "ui/toggle_on";
+      tick->color = {1, 1, 1, 1};
+      ui::rect(&tick->gameObject())->stretch(0, 0, 0, 0);
+    }
+  }
   hide->onValueChanged.AddListener([ref](bool) {
     if (ref) ref->Press_Show_hidden();
   });

@@ -165,5 +165,26 @@ TEST_F(Exchange, AWarriorMovedIntoTheFirstPlaceWearsTheCommandersMarker) {
   EXPECT_EQ(mover->my_sq_icon->sprite, s.msc().Ic_sq_commander_warrior);
 }
 
+TEST_F(Exchange, TheBackKeyClosesTheWarriorBoxFirstThenThePanel) {
+  a->Inventory = {{"Equip", 0, 1}};
+  exchange_panel_scripts* p = open();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(s.engine().time.timeScale, 0);
+  platform::Ref<exchange_panel_scripts> ref = p;
+  p->press_warrior_exchange();
+  p->show_warrior_operation(0, 1);
+  ASSERT_TRUE(p->panel_warrior_operation->activeSelf());
+  s.engine().input().press_key(platform::Key::Escape);
+  s.h.step_frames(3);
+  ASSERT_TRUE(ref);
+  EXPECT_FALSE(p->panel_warrior_operation->activeSelf());
+  s.engine().input().press_key(platform::Key::Escape);
+  s.h.step_frames(3);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(s.engine().time.timeScale, 2);
+  // Leaving moved nothing.
+  EXPECT_EQ(a->Inventory, (Inv{{"Equip", 0, 1}}));
+}
+
 }  // namespace
 }  // namespace karvell::testing

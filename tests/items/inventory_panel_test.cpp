@@ -192,10 +192,19 @@ TEST_F(Inventory, UsingEquipmentTakesOneUnitButADetectorStaysAndClosesThePanel) 
   const int medkit = equip_of_kind("medkit");
   const int detector = equip_of_kind("detector");
   const int pda = equip_of_kind("pda");
+  int trophy = -1;
+  for (const Equip_Class& e : s.items().all_equip)
+    if (!e.Addtag) trophy = e.Id;
+  ASSERT_GE(trophy, 0);
   squad->warrior(0)->Health = 100;
-  squad->Inventory = {{"Equip", medkit, 2}, {"Equip", detector, 1}, {"Equip", pda, 1}};
+  squad->Inventory = {{"Equip", medkit, 2}, {"Equip", detector, 1}, {"Equip", pda, 1}, {"Equip", trophy, 3}};
   Inventory_Scripts* p = open();
   platform::Ref<Inventory_Scripts> ref = p;
+
+  double_click(&button(*p, "Equip", trophy)->gameObject());
+  EXPECT_EQ(squad->Inventory[3], (InventItem_Class{"Equip", trophy, 3})) << "an item without a use is kept";
+  squad->Inventory.pop_back();
+  p->RefreshInvent();
 
   double_click(&button(*p, "Equip", medkit)->gameObject());
   EXPECT_EQ(squad->warrior(0)->Health, 100 + 5 * s.items().all_equip[static_cast<size_t>(medkit)].add_hp);
