@@ -130,6 +130,10 @@ void Journal_Panel_scripts::ShowInfoItem(int Id, const std::string& Tag) {
   };
   auto text = [&](const std::string& t) {
     if (t_pedia_infoitem) t_pedia_infoitem->text = caps(e, t);
+    if (describe_scroll) {
+      describe_scroll->StopMovement();
+      describe_scroll->set_verticalNormalizedPosition(1);
+    }
   };
   if (Tag == kTagWeapon || Tag == kTagArmore || Tag == kTagEquip || Tag == kTagArt) {
     if (!items->exists(Tag, Id)) return;

@@ -25,6 +25,7 @@ class Journal_Panel_scripts : public platform::Component {
   platform::Ref<platform::ScrollRect> items_scroll;
   platform::Ref<platform::Image> Ic_item;
   platform::Ref<platform::Text> t_pedia_infoitem;
+  platform::Ref<platform::ScrollRect> describe_scroll;  // the description text's view
   platform::Ref<platform::Text> t_btn_history, t_btn_info, t_btn_wapon, t_btn_armore, t_btn_artifact, t_btn_equip,
       t_btn_monster, t_btn_groups, t_label_journal, t_journal_history;
   std::string nameGrouphistory_rus, nameGrouphistory_eng;  // file contents, one line per group id

@@ -142,11 +142,17 @@ GameObject* make_journal(Scene& scene, GameObject* parent) {
   picture->preserveAspect = true;
   picture->raycastTarget = false;
   j->Ic_item = picture;
-  Text* text = ui::make_text(&describe->gameObject(), "t_pedia_infoitem", "", 10);
-  ui::rect(&text->gameObject())->stretch(16, 12, 16, 80);
+  // A group's story runs longer than the box, in Russian most of all: the text scrolls.
+  ScrollRect* describe_view = ui::make_scroll_view(&describe->gameObject(), "Scroll", /*list=*/true);
+  describe_view->horizontal = false;
+  ui::rect(&describe_view->gameObject())->stretch(16, 12, 16, 80);
+  if (auto* bg = describe_view->gameObject().GetComponent<Image>()) bg->color = {0, 0, 0, 0};
+  Text* text = ui::make_text(describe_view->content.get(), "t_pedia_infoitem", "", 10);
+  text->fit_height = true;
   text->color = kText;
   text->lineSpacing = 1.1f;
   j->t_pedia_infoitem = text;
+  j->describe_scroll = describe_view;
   j->Panel_iteminfo = pedia;
   pedia->SetActive(false);
 
