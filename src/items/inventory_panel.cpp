@@ -164,6 +164,9 @@ void Inventory_Scripts::Press_To_Warrior(int id_war_toopen) {
 
 void Inventory_Scripts::close_hiring() {
   if (Panel_added_warrior) Panel_added_warrior->SetActive(false);
+  // Back on the shown warrior: the dismiss button must act on him, not on the empty place
+  // that opened the hiring box (where it would silently do nothing).
+  cur_war = NowIdWarrior;
 }
 
 void Inventory_Scripts::back_key() {

@@ -324,6 +324,14 @@ TEST_F(Inventory, TheBackKeyClosesTheHiringBoxFirstThenThePanel) {
   s.h.step_frames(3);
   ASSERT_TRUE(ref);
   EXPECT_FALSE(p->Panel_added_warrior->activeSelf());
+  // The dismiss button acts on the warrior shown again, not on the empty place.
+  squad->commander_tag = 1;
+  p->press_delete_selected_warrior();
+  ASSERT_FALSE(panel_messages().empty());
+  EXPECT_EQ(panel_messages().back(), caps(ev(371)));
+  for (platform::GameObject* o : s.h.scene().objects())
+    if (o->name == "PanelMessage") s.h.scene().Destroy(o);
+  s.h.step_frames(1);
   s.engine().input().press_key(platform::Key::Escape);
   s.h.step_frames(3);
   EXPECT_FALSE(ref);
