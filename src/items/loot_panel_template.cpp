@@ -107,6 +107,11 @@ GameObject* make_loot_panel(Scene& scene, GameObject* parent) {
   panel->Panel_InfoItem = info_box;
 
   panel_kit::add_open_animation(root);
+  // Back closes the panel like its close button; left to the map, the key would open the pause
+  // menu over it, whose "continue" runs the game on while the loot is still open.
+  panel_kit::on_back_key(root, [ref] {
+    if (ref) ref->PressClose();
+  });
   return root;
 }
 

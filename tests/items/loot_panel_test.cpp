@@ -101,6 +101,15 @@ TEST_F(Loot, ClosingLosesWhatWasNotTakenAndRestoresTheSpeed) {
   EXPECT_TRUE(squad->Inventory.empty());
   EXPECT_EQ(s.engine().time.timeScale, 2);
   EXPECT_TRUE(s.loader().m_corpse_cnt->children().empty());
+
+  // The back key closes it the same way, and the game runs on only then.
+  panel = open({corpse({{"Equip", 3, 2}})});
+  ref = panel;
+  EXPECT_EQ(s.engine().time.timeScale, 0);
+  s.engine().input().press_key(platform::Key::Escape);
+  s.h.step_frames(3);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(s.engine().time.timeScale, 2);
 }
 
 TEST_F(Loot, TakingForASquadThatIsGoneSaysSoAndCloses) {
