@@ -399,6 +399,7 @@ Button* back_button(Engine& engine, GameObject* parent, PausePanel_Scripts& pp) 
   caption->text = hud::caps_event(engine, hud_text::kBack);
   caption->fontSize = 9;
   hud::on_click(b, &pp, &PausePanel_Scripts::press_backtomain);
+  b->gameObject().AddComponent<hud::TooltipText>()->text = [] { return hud::event(hud_text::kBack) + " (Esc)"; };
   return b;
 }
 
@@ -421,7 +422,9 @@ GameObject* make_pause_panel(Scene& scene, GameObject* parent) {
   // Main page.
   GameObject* main = page(box, "main_page", engine, hud_text::kPauseTitle);
   pp->main_page = main;
-  hud::on_click(menu_button(engine, main, "btn_continue", hud_text::kContinue, -30, "hud/play"), pp, &PausePanel_Scripts::Press_Continue);
+  Button* resume = menu_button(engine, main, "btn_continue", hud_text::kContinue, -30, "hud/play");
+  hud::on_click(resume, pp, &PausePanel_Scripts::Press_Continue);
+  resume->gameObject().AddComponent<hud::TooltipText>()->text = [] { return hud::event(hud_text::kContinue) + " (Esc)"; };
   Button* files = menu_button(engine, main, "btn_savefiles", 181, -66, "hud/save");
   hud::on_click(files, pp, &PausePanel_Scripts::press_show_savefile_panel);
   pp->btn_savefiles = files;

@@ -262,7 +262,8 @@ GameObject* make_pda(Scene& scene, GameObject* parent) {
   pda->t_label_watch_ad->fontSize = 9;
   pda->btn_watchad_5k = ad;
   listen(ad, pda, &pda_panel_Scripts::press_watch_ad_5k);
-  Button* close = hud::icon_button(box, "btn_close", "hud/close", {1, 1}, {-26, -14}, 26);
+  Button* close = hud::icon_button(box, "btn_close", "hud/close", {1, 1}, {-26, -14}, 26,
+                                   [] { return hud::event(hud_text::kTipClose); });
   listen(close, pda, &pda_panel_Scripts::Press_Close_Pda);
 
   Button* info = tab(box, "btn_info", 0, pda->t_btn_info);

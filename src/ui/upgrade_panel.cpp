@@ -9,6 +9,7 @@
 #include "sim/sector_access.h"
 #include "world/loader.h"
 #include "ui/hud_common.h"
+#include "ui/hud_texts.h"
 #include "ui/pda_panel.h"
 #include "world/content_store.h"
 
@@ -259,7 +260,8 @@ upgrade_panel_scripts* make_upgrade_panel(Scene& scene, GameObject* container) {
 
   if (modal_root) {
     up->own_root = modal_root;
-    Button* close = hud::icon_button(host, "btn_close", "hud/close", {1, 1}, {-10, -10}, 24);
+    Button* close = hud::icon_button(host, "btn_close", "hud/close", {1, 1}, {-10, -10}, 24,
+                                     [] { return hud::event(hud_text::kTipClose); });
     hud::on_click(close, up, &upgrade_panel_scripts::Press_closePanl);
     up->btn_close = close;
     Ref<upgrade_panel_scripts> ref = up;

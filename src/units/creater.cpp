@@ -112,6 +112,8 @@ void Creater_Scripts::FindNewNow() {
 
 void Creater_Scripts::clear() {
   if (t_name_now_squade) t_name_now_squade->text.clear();
+  // The training time belongs to the squad that was in training; the next one writes its own.
+  if (t_timeremaining) t_timeremaining->text.clear();
   if (rct_slider_selecter)
     if (auto* rt = platform::ui::rect(rct_slider_selecter.get())) {
       rt->anchorMin = rt->anchorMax = rt->pivot = {0.5f, 0.5f};
