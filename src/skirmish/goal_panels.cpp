@@ -4,11 +4,13 @@
 
 #include "persistence/save_record.h"
 #include "platform/engine.h"
+#include "platform/random.h"
 #include "platform/ui/animator.h"
 #include "sim/main_script.h"
 #include "skirmish/skirmish_common.h"
 #include "world/content_store.h"
 #include "world/loader.h"
+#include "world/local.h"
 
 namespace karvell {
 
@@ -158,6 +160,7 @@ void Operation_Scripts::Rstart() {
     iditem = store.content().skirmish.operation_iditem;
   }
   needitem = engine().random().Range(2, 4);
+  hide_wanted_items();
   if (t_title) t_title->text = skirmish::caps_text(engine(), 90);
   if (t_item_name && Loader::itmc) {
     const Items& items = *Loader::itmc;
@@ -169,6 +172,29 @@ void Operation_Scripts::Rstart() {
     t_item_name->text = skirmish::caps(engine(), name);
   }
   caption();
+}
+
+// Rivals' corpses alone cannot carry the operation: once the rival is wiped out nothing drops
+// any more and the game could never be won. So the sector's stashes hold as many as are wanted,
+// one a site, none at the player's own base: the player can always search for them.
+void Operation_Scripts::hide_wanted_items() {
+  Loader* loader = Loader::lngc.get();
+  MainScript* msc = skirmish::main_script();
+  if (!loader) return;
+  const Groups_Scripts* player = msc ? msc->group(loader->IdGroup) : nullptr;
+  const platform::GameObject* base = player ? player->BaseLocal.get() : nullptr;
+  std::vector<Local_Scripts*> sites;
+  for (const auto& object : loader->LocalsArray) {
+    Local_Scripts* local = object && object.get() != base ? object->GetComponent<Local_Scripts>() : nullptr;
+    if (local) sites.push_back(local);
+  }
+  platform::Random& r = engine().random();
+  for (int i = 0; i < needitem && !sites.empty(); ++i) {
+    const size_t pick = static_cast<size_t>(r.RangeExclusive(0, static_cast<int>(sites.size())));
+    sites[pick]->array_Secret.emplace_back(tagitem, iditem, 1);
+    hidden_at.push_back(sites[pick]->LocalId);
+    sites.erase(sites.begin() + static_cast<std::ptrdiff_t>(pick));
+  }
 }
 
 void Operation_Scripts::caption() {

@@ -5,7 +5,8 @@
 // When they look: the team fight recounts when its panel starts or is unfolded, and whenever a
 // team loses its last local; the best group re-checks the two groups of every change of a local's
 // owner; the operation counts the wanted item whenever a player's squad obtains one, and checks
-// for defeat in every frame, so the moment the population reaches 0 ends it.
+// for defeat in every frame, so the moment the population reaches 0 ends it. As it starts it hides
+// the wanted items in the stashes of as many sites.
 #pragma once
 
 #include <array>
@@ -77,6 +78,7 @@ class Operation_Scripts : public SkirmishGoalPanel {
   int haveitem = 0;
   std::string tagitem = "Equip";  // the catalogue of the wanted item
   int iditem = 0;
+  std::vector<int> hidden_at;  // the locals whose stash got a wanted item at the start
 
   void Rstart();
   void CheckToFindItem(int itemid);
@@ -89,6 +91,7 @@ class Operation_Scripts : public SkirmishGoalPanel {
 
  private:
   void caption();
+  void hide_wanted_items();
 };
 
 void register_goal_panel_templates();

@@ -61,7 +61,8 @@ json dump_goal() {
             {"added_for_count", s->added_for_count}};
   if (auto* o = l->OperationPanel ? l->OperationPanel->GetComponent<Operation_Scripts>() : nullptr)
     return {{"variant", "operation"}, {"ended", o->ended()}, {"item", {o->tagitem, o->iditem}},
-            {"haveitem", o->haveitem}, {"needitem", o->needitem}, {"caption", shown(o->t_titleoperation)}};
+            {"haveitem", o->haveitem}, {"needitem", o->needitem}, {"caption", shown(o->t_titleoperation)},
+            {"hidden_at", o->hidden_at}};
   if (auto* t = l->TeamPanel ? l->TeamPanel->GetComponent<TeamfightPanel_Scripts>() : nullptr) {
     json lines = json::array();
     for (const auto& line : t->t_label_team) lines.push_back(line && line->gameObject().activeSelf() ? shown(line) : "");
