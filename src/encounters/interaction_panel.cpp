@@ -26,6 +26,10 @@ namespace {
 
 constexpr const char* kTemplate = "IteractionPanel";
 
+// Why pressing an anomaly or the site does nothing: no detector, or a search already runs.
+constexpr int kTextNoDetector = 444;
+constexpr int kTextSearchRunning = 445;
+
 float ground_distance(platform::Vec2 a, platform::Vec2 b) { return platform::distance(a, b) / platform::kCanvasPerGround; }
 
 Squade_Scripts* squad_of(const platform::Ref<GameObject>& o) { return o ? o->GetComponent<Squade_Scripts>() : nullptr; }
@@ -150,6 +154,8 @@ void IteractionPanel_Scripts::Press_Npc(GameObject* NPCObj) {
       if (!corpses.empty() && open_loot_panel(*MySquade, corpses)) handed_over_ = true;
     } else if (tag == "local") {
       auto* local = NPCObj->GetComponent<Local_Scripts>();
+      // Said rather than silently refused, so the player knows why nothing opened.
+      if (local && squad->FingArt) msc->show_panel_message(MainScript::event_text(9), MainScript::event_text(kTextSearchRunning));
       if (local && !squad->FingArt) {
         if (PanelLoot_scripts* loot = create_loot_panel(scene())) {
           for (const InventItem_Class& e : local->array_Secret)
@@ -183,14 +189,21 @@ void IteractionPanel_Scripts::Press_Npc(GameObject* NPCObj) {
       }
     } else if (tag == kTagAnomaly) {
       const Items* items = Loader::itmc;
+      const Equip_Class* detector = nullptr;
       for (const InventItem_Class& e : squad->Inventory) {
         if (e.TagItem != kTagEquip || !items || !items->exists(kTagEquip, e.Id)) continue;
         const Equip_Class& rec = items->all_equip[static_cast<size_t>(e.Id)];
         if (rec.Addtag && *rec.Addtag == "detector") {
-          msc->UseItems(*MySquade, rec.Id, NPCObj);
+          detector = &rec;
           break;
         }
       }
+      if (!detector)
+        msc->show_panel_message(MainScript::event_text(9), MainScript::event_text(kTextNoDetector));
+      else if (squad->FingArt)
+        msc->show_panel_message(MainScript::event_text(9), MainScript::event_text(kTextSearchRunning));
+      else
+        msc->UseItems(*MySquade, detector->Id, NPCObj);
     }
   }
   close_animated();

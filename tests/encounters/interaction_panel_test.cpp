@@ -51,6 +51,16 @@ struct Interaction : ::testing::Test {
   }
   std::string caps(const std::string& t) { return platform::upper(t, "ru"); }
   std::string ev(int n) { return s.loader().event_text(n); }
+  // The text of the panel message on the screen (cleared for the next one), or "".
+  std::string told() {
+    std::string text;
+    for (platform::GameObject* o : s.h.scene().objects())
+      if (!o->destroyed() && o->name == "PanelMessage") {
+        text = o->GetComponent<Message_Scripts>()->t_message->text;
+        s.h.scene().Destroy(o);
+      }
+    return text;
+  }
 };
 
 TEST_F(Interaction, AtALocalItListsNpcsCorpseLocalAndOwnSquadsInOrderAndPausesUntilClosed) {
@@ -175,6 +185,7 @@ TEST_F(Interaction, TheStashEmptiesWhenPressedUnlessAnArtifactSearchRuns) {
   entry(*p, "local")->Press();
   s.h.step_seconds(0.3);
   EXPECT_FALSE(s.engine().scene().FindObjectOfType<PanelLoot_scripts>()) << "not while a search runs";
+  EXPECT_EQ(told(), caps(ev(445))) << "and the player is told why";
   EXPECT_EQ(kiosk_local.array_Secret.size(), 2u);
   EXPECT_EQ(s.engine().time.timeScale, 2) << "the panel closed and gave the speed back";
 
@@ -200,6 +211,8 @@ TEST_F(Interaction, AnAnomalyIsSearchedWithTheSquadsDetectorAndNothingHappensWit
   entry(*p, "anomal")->Press();
   s.h.step_seconds(0.3);
   EXPECT_FALSE(me->FingArt) << "no detector, no search";
+  ASSERT_FALSE(ev(444).empty());
+  EXPECT_EQ(told(), caps(ev(444)));
 
   int detector = -1;
   for (const Equip_Class& e : s.items().all_equip)
@@ -213,6 +226,15 @@ TEST_F(Interaction, AnAnomalyIsSearchedWithTheSquadsDetectorAndNothingHappensWit
   EXPECT_EQ(me->FingArt->GetComponent<FindArt_Scripts>()->AnomaliesNow.get(), anomaly);
   EXPECT_EQ(me->Inventory.size(), 2u) << "the detector stays";
   EXPECT_EQ(s.engine().time.timeScale, 2) << "the search runs on game time";
+
+  // Pressed again while that search runs: the search goes on and the player is told.
+  platform::GameObject* search = me->FingArt.get();
+  p = open(*me);
+  entry(*p, "anomal")->Press();
+  s.h.step_seconds(0.3);
+  EXPECT_EQ(me->FingArt.get(), search);
+  ASSERT_FALSE(ev(445).empty());
+  EXPECT_EQ(told(), caps(ev(445)));
 }
 
 TEST_F(Interaction, MoreEntriesThanButtonsLeaveTheLaterKindsOut) {
