@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "hazards/artifact_effect.h"
+#include "items/item_info_box.h"
 #include "items/item_view.h"
 #include "persistence/savefile_controller.h"
 #include "platform/engine.h"
@@ -335,15 +336,8 @@ void Inventory_Scripts::Press_to_Artifact(int IdBttn) {
 }
 
 void Inventory_Scripts::ShowInfoItem(const Inventory_Item_Scripts& Item, float PosX, float PosY) {
-  if (!Panel_InfoItem) return;
-  MainScript* m = msc();
-  if (t_info_name_item) t_info_name_item->text = m ? caps(engine(), m->GetDescript_Items(Item.Id, Item.TagItem)) : "";
-  if (t_info_descr) t_info_descr->text.clear();
-  const int third = static_cast<int>(std::floor(HSFX)) / 3;
-  const float x = HSFX >= PosX ? PosX + static_cast<float>(third) : PosX - static_cast<float>(third);
-  platform::ui::rect(Panel_InfoItem.get())->anchoredPosition = engine().ui().screen_to_canvas({x, PosY});
-  Panel_InfoItem->SetActive(true);
-  Panel_InfoItem->SetAsLastSibling();
+  show_item_info(engine(), Panel_InfoItem.get(), t_info_name_item.get(), t_info_descr.get(), Item.Id, Item.TagItem, HSFX,
+                 PosX, PosY);
 }
 
 void Inventory_Scripts::HideInfoItem() {

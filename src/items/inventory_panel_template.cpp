@@ -3,6 +3,7 @@
 // the squad's bars. Over them, when asked: the hiring box, the rename box, the detail box of the
 // warrior's weapon and armour, and the item information box.
 #include "items/inventory_panel.h"
+#include "items/item_info_box.h"
 #include "items/item_view.h"
 #include "kit/panel_kit.h"
 #include "platform/engine.h"
@@ -25,7 +26,6 @@ constexpr float kGridX = 262, kGridW = 346;
 constexpr float kRightX = 620, kRightW = 150;
 constexpr float kTop = 58;  // below the title row
 constexpr Vec2 kGridOrigin{5, -5};
-constexpr Vec2 kInfoSize{210, 132};
 constexpr Color kDim = Color::rgb(0xA8A496);
 
 std::string ev(int n) { return MainScript::event_text(n); }
@@ -331,26 +331,10 @@ GameObject* make_inventory_panel(Scene& scene, GameObject* parent) {
   make_hiring_box(*panel, box, scene.engine());
   make_rename_box(*panel, box, scene.engine());
 
-  // Placed by its centre at a point of the whole screen, so it hangs from the root's corner.
-  Image* info = ui::make_image(root, "Panel_InfoItem", "ui/tooltip");
-  info->type = Image::Type::Sliced;
-  info->raycastTarget = false;
-  GameObject* info_box = &info->gameObject();
-  auto* irt = ui::rect(info_box);
-  irt->anchorMin = irt->anchorMax = {0, 0};
-  irt->pivot = {0.5f, 0.5f};
-  irt->sizeDelta = kInfoSize;
-  Text* name = ui::make_text(info_box, "t_info_name_item", "", 9);
-  ui::rect(&name->gameObject())->stretch(10, 8, 10, 8);
-  name->color = kText;
-  panel->t_info_name_item = name;
-  Text* descr = ui::make_text(info_box, "t_info_descr", "", 9);
-  ui::rect(&descr->gameObject())->stretch(10, 8, 10, 8);
-  descr->verticalAlignment = VAlign::Bottom;
-  descr->color = kText;
-  panel->t_info_descr = descr;
-  info_box->SetActive(false);
-  panel->Panel_InfoItem = info_box;
+  const ItemInfoBox info = make_item_info_box(root);
+  panel->Panel_InfoItem = info.box;
+  panel->t_info_name_item = info.name;
+  panel->t_info_descr = info.descr;
 
   panel_kit::add_open_animation(root);
   panel_kit::on_back_key(root, [ref] {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "items/corpses.h"
+#include "items/item_info_box.h"
 #include "items/item_view.h"
 #include "platform/engine.h"
 #include "platform/format.h"
@@ -143,15 +144,8 @@ void PanelLoot_scripts::PressClose() {
 }
 
 void PanelLoot_scripts::ShowInfoItem(const PanelLoot_Item_scripts& Item, float PosX, float PosY) {
-  if (!Panel_InfoItem) return;
-  MainScript* msc = Loader::msc.get();
-  if (t_info_name_item) t_info_name_item->text = msc ? caps(engine(), msc->GetDescript_Items(Item.Id, Item.TagItem)) : "";
-  if (t_info_descr) t_info_descr->text.clear();
-  const int third = static_cast<int>(std::floor(HSFX)) / 3;
-  const float x = HSFX >= PosX ? PosX + static_cast<float>(third) : PosX - static_cast<float>(third);
-  platform::ui::rect(Panel_InfoItem.get())->anchoredPosition = engine().ui().screen_to_canvas({x, PosY});
-  Panel_InfoItem->SetActive(true);
-  Panel_InfoItem->SetAsLastSibling();
+  show_item_info(engine(), Panel_InfoItem.get(), t_info_name_item.get(), t_info_descr.get(), Item.Id, Item.TagItem, HSFX,
+                 PosX, PosY);
 }
 
 void PanelLoot_scripts::HideInfoItem() {

@@ -1,9 +1,10 @@
 // The loot panel's widgets: a modal box with the item list, "take all" and "close", and the item
 // information box shown while a button is held.
+#include "items/item_info_box.h"
 #include "items/loot_panel.h"
+#include "kit/panel_kit.h"
 #include "platform/engine.h"
 #include "platform/ui/widgets.h"
-#include "kit/panel_kit.h"
 
 namespace karvell {
 
@@ -16,7 +17,6 @@ using panel_kit::kText;
 
 constexpr Vec2 kBoxSize{372, 300};
 constexpr Vec2 kListOrigin{8, -6};  // the template button's place: where the layout starts
-constexpr Vec2 kInfoSize{210, 132};
 
 GameObject* make_loot_button(Scene& scene, GameObject* parent) {
   GameObject* host = parent ? parent : scene.engine().ui().canvas();
@@ -84,27 +84,10 @@ GameObject* make_loot_panel(Scene& scene, GameObject* parent) {
     if (ref) ref->PressClose();
   });
 
-  // Placed by its centre at a point of the whole screen, so it hangs from the root's corner.
-  Image* info = ui::make_image(root, "Panel_InfoItem", "ui/tooltip");
-  info->type = Image::Type::Sliced;
-  info->raycastTarget = false;
-  GameObject* info_box = &info->gameObject();
-  auto* irt = ui::rect(info_box);
-  irt->anchorMin = irt->anchorMax = {0, 0};
-  irt->pivot = {0.5f, 0.5f};
-  irt->sizeDelta = kInfoSize;
-  Text* name = ui::make_text(info_box, "t_info_name_item", "", 9);
-  ui::rect(&name->gameObject())->stretch(10, 8, 10, 8);
-  name->color = kText;
-  panel->t_info_name_item = name;
-  Text* descr = ui::make_text(info_box, "t_info_descr", "", 9);
-  ui::rect(&descr->gameObject())->stretch(10, 8, 10, 8);
-  descr->alignment = HAlign::Left;
-  descr->verticalAlignment = VAlign::Bottom;
-  descr->color = kText;
-  panel->t_info_descr = descr;
-  info_box->SetActive(false);
-  panel->Panel_InfoItem = info_box;
+  const ItemInfoBox info = make_item_info_box(root);
+  panel->Panel_InfoItem = info.box;
+  panel->t_info_name_item = info.name;
+  panel->t_info_descr = info.descr;
 
   panel_kit::add_open_animation(root);
   // Back closes the panel like its close button; left to the map, the key would open the pause

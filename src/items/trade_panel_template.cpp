@@ -1,6 +1,7 @@
 // The trade panel's widgets: the squad (left) and the trader (right), each with its picture,
 // name and item grid; the money, the advertisement button, the hide toggle and the close button
 // along the bottom; the deal box over everything when a deal is open.
+#include "items/item_info_box.h"
 #include "items/item_view.h"
 #include "items/trade_panel.h"
 #include "kit/panel_kit.h"
@@ -22,7 +23,6 @@ constexpr Vec2 kBoxSize{784, 428};
 constexpr float kSideW = 372, kSideGap = 12, kMargin = 14;
 constexpr float kHeaderH = 56, kFooterH = 46;
 constexpr Vec2 kGridOrigin{5, -5};
-constexpr Vec2 kInfoSize{210, 132};
 constexpr Vec2 kDealSize{420, 236};
 
 Image* framed(GameObject* parent, const std::string& name, const std::string& frame, Vec2 at, Vec2 size) {
@@ -241,25 +241,10 @@ GameObject* make_trade_panel(Scene& scene, GameObject* parent) {
 
   make_deal_box(*panel, root, engine);
 
-  Image* info = ui::make_image(root, "Panel_InfoItem", "ui/tooltip");
-  info->type = Image::Type::Sliced;
-  info->raycastTarget = false;
-  GameObject* info_box = &info->gameObject();
-  auto* irt = ui::rect(info_box);
-  irt->anchorMin = irt->anchorMax = {0, 0};
-  irt->pivot = {0.5f, 0.5f};
-  irt->sizeDelta = kInfoSize;
-  Text* name = ui::make_text(info_box, "t_info_name_item", "", 9);
-  ui::rect(&name->gameObject())->stretch(10, 8, 10, 8);
-  name->color = kText;
-  panel->t_info_name_item = name;
-  Text* descr = ui::make_text(info_box, "t_info_descr", "", 9);
-  ui::rect(&descr->gameObject())->stretch(10, 8, 10, 8);
-  descr->verticalAlignment = VAlign::Bottom;
-  descr->color = kText;
-  panel->t_info_descr = descr;
-  info_box->SetActive(false);
-  panel->Panel_InfoItem = info_box;
+  const ItemInfoBox info = make_item_info_box(root);
+  panel->Panel_InfoItem = info.box;
+  panel->t_info_name_item = info.name;
+  panel->t_info_descr = info.descr;
 
   panel_kit::add_open_animation(root);
   panel_kit::on_back_key(root, [ref] {
