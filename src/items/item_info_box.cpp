@@ -1,5 +1,6 @@
 #include "items/item_info_box.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -41,7 +42,15 @@ void show_item_info(Engine& engine, GameObject* box, Text* name, Text* descr, in
   if (descr) descr->text.clear();
   const int third = static_cast<int>(std::floor(hsfx)) / 3;
   const float x = hsfx >= at_x ? at_x + static_cast<float>(third) : at_x - static_cast<float>(third);
-  ui::rect(box)->anchoredPosition = engine.ui().screen_to_canvas({x, at_y});
+  // Kept whole on the screen: beside a button near an edge the box would hang over it.
+  Vec2 at = engine.ui().screen_to_canvas({x, at_y});
+  const Vec2 a = engine.ui().screen_to_canvas({0, 0});
+  const Vec2 b = engine.ui().screen_to_canvas({static_cast<float>(engine.screen_width), static_cast<float>(engine.screen_height)});
+  const Vec2 half = ui::rect(box)->sizeDelta * 0.5f;
+  const auto keep = [](float v, float lo, float hi) { return lo <= hi ? std::clamp(v, lo, hi) : v; };
+  at.x = keep(at.x, std::min(a.x, b.x) + half.x, std::max(a.x, b.x) - half.x);
+  at.y = keep(at.y, std::min(a.y, b.y) + half.y, std::max(a.y, b.y) - half.y);
+  ui::rect(box)->anchoredPosition = at;
   box->SetActive(true);
   box->SetAsLastSibling();
 }

@@ -190,6 +190,18 @@ TEST_F(Loot, HoldingAButtonShowsItsDescriptionBesideItAndReleasingHidesIt) {
     const platform::Vec2 want = s.engine().ui().screen_to_canvas({box_x, 300});
     EXPECT_EQ(platform::ui::rect(panel->Panel_InfoItem.get())->anchoredPosition, want) << x;
   }
+  // Pressed at a corner of the screen, the box still shows whole.
+  const float w = static_cast<float>(s.engine().screen_width), h = static_cast<float>(s.engine().screen_height);
+  for (platform::Vec2 at : {platform::Vec2{w * 0.6f, h - 2}, platform::Vec2{w - 2, 2}}) {
+    panel->ShowInfoItem(*b, at.x, at.y);
+    s.engine().ui().layout();
+    const auto box = s.engine().ui().screen_rect(panel->Panel_InfoItem.get());
+    ASSERT_TRUE(box);
+    EXPECT_GE(box->x, -0.5f) << at.x;
+    EXPECT_GE(box->y, -0.5f) << at.y;
+    EXPECT_LE(box->x + box->w, w + 0.5f) << at.x;
+    EXPECT_LE(box->y + box->h, h + 0.5f) << at.y;
+  }
 }
 
 TEST_F(Loot, AFallenWarriorLeavesACorpseThatASquadBesideHimLoots) {
