@@ -168,7 +168,10 @@ SideBox side_box(Scene& scene, GameObject* parent, const std::string& name, floa
   GameObject* host = parent ? parent : scene.engine().ui().canvas();
   SideBox out;
   out.root = ui::create(host, name);
-  ui::rect(out.root)->anchor_at({0, 1}, {8, -8}, {kSideWidth, kHeaderHeight + body_height});
+  // Below the interface's top bar, whose buttons (menu, speeds, hold) it would cover.
+  float top = 8;
+  if (GameObject* bar = host->FindChild("TopBar")) top += ui::rect(bar)->sizeDelta.y;
+  ui::rect(out.root)->anchor_at({0, 1}, {8, -top}, {kSideWidth, kHeaderHeight + body_height});
 
   Image* header = ui::make_image(out.root, "Header", "ui/panel_header");
   header->type = Image::Type::Sliced;

@@ -84,6 +84,8 @@ TEST_P(SkirmishPlaythrough, EndsPaysAndLeaves) {
   std::ostringstream out, err;
   ASSERT_TRUE(s.console.run_line(p.script, out, err)) << err.str();
   ASSERT_EQ(s.setup(), nullptr) << "started";
+  // The goal panel leaves the top bar's buttons to the finger.
+  s.run("step 0.5; press GameUI/TopBar/btn_speed_1; speed 4");
   play_to_the_end(s);
   check_end_and_leave(s, p.titles, p.result, p.restart);
 }
