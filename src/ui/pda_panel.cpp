@@ -31,6 +31,8 @@ using platform::GameObject;
 namespace {
 
 constexpr int kInGameAdReward = 10000;
+// Keeps the training time and its unit on one line when the summary wraps.
+constexpr const char* kNoBreakSpace = "\u00A0";
 
 saveclass& record(platform::Scene& scene) { return ensure_savefile_controller(scene).savedata; }
 
@@ -199,7 +201,7 @@ void Pda_SquadePanel_Scripts::UpdateInfo_NowCreatedSquade() {
     set_text(t_name_new_squade,
              hud::caps(e, NowCreatedSquade.NameSq.value_or(std::string()) + " <color=silver>" + hud::event(17) + " " +
                               platform::money(price) + " RUB</color> <color=silver>" + hud::event(165) + " " +
-                              seconds_text(time) + " " + hud::event(166) + "</color>"));
+                              seconds_text(time) + kNoBreakSpace + hud::event(166) + "</color>"));
   }
   set_text(t_weapon_new_squade, hud::caps(e, weapons));
 }
