@@ -31,13 +31,6 @@ void fold(platform::Component& panel, bool& open) {
 
 // ---- Team fight ----------------------------------------------------------------------------
 
-int TeamfightPanel_Scripts::held_by(int t) const {
-  int held = 0;
-  for (int g : TeamsGroups[static_cast<size_t>(t)].TEAM)
-    if (g != kNone) held += local_capture(g);
-  return held;
-}
-
 void TeamfightPanel_Scripts::reStart() {
   if (t_title) t_title->text = skirmish::caps_text(engine(), 89);
   UpdateInfo();
@@ -83,15 +76,19 @@ void TeamfightPanel_Scripts::PressHideShow() {
   if (unfolding) UpdateInfo();
 }
 
-void TeamfightPanel_Scripts::local_changed_owner(int, int, int old_group) {
-  if (old_group == kNone || ended()) return;
-  for (int t = 0; t < kTeamCount; ++t) {
-    const auto& team = TeamsGroups[static_cast<size_t>(t)].TEAM;
-    if (std::find(team.begin(), team.end(), old_group) != team.end() && held_by(t) == 0) {
-      UpdateInfo();
-      return;
-    }
-  }
+// The shown counts stay current; the end can only come with a team's count falling to 0, which
+// is such a change too.
+void TeamfightPanel_Scripts::local_changed_owner(int, int, int) {
+  if (!ended()) UpdateInfo();
+}
+
+void TeamfightPanel_Scripts::Update() {
+  if (ended() || skirmish::save_record(engine()).current_warriors_count > 0) return;
+  const Groups_Scripts* player = skirmish::player_group();
+  if (!player || player->ArrayWarrior.empty()) return;
+  int cheapest = player->ArrayWarrior.front().PriceWarrior;
+  for (const SquadeGroup_Class& rank : player->ArrayWarrior) cheapest = std::min(cheapest, rank.PriceWarrior);
+  if (player->money < cheapest) GameOwer(false);
 }
 
 // ---- Best group ----------------------------------------------------------------------------

@@ -2,8 +2,8 @@
 // the locals) and the operation (wanted items found). Each decides its goal at the moments below
 // and ends the game through the end panel.
 //
-// When they look: the team fight recounts when its panel starts or is unfolded, and whenever a
-// team loses its last local; the best group re-checks the two groups of every change of a local's
+// When they look: the team fight recounts when its panel starts or is unfolded and at every change
+// of a local's owner, and is lost once the player has no warrior and cannot pay for one; the best group re-checks the two groups of every change of a local's
 // owner; the operation counts the wanted item whenever a player's squad obtains one, and checks
 // for defeat in every frame, so the moment the population reaches 0 ends it. As it starts it hides
 // the wanted items in the stashes of as many sites.
@@ -37,12 +37,11 @@ class TeamfightPanel_Scripts : public SkirmishGoalPanel {
   void GameOwer(bool Win);
   void PressHideShow();
 
-  // A team that held locals holds none now: the standings are looked at again.
+  // Every change of a local's owner: the standings are counted again.
   void local_changed_owner(int local_id, int new_group, int old_group) override;
-
- private:
-  // Locals held by team `t` now (what UpdateInfo would count).
-  int held_by(int t) const;
+  // A player without a warrior (none in training either) and without the money for one can no
+  // longer change the standings; rivals spare a weak player's base, so nothing else would end it.
+  void Update() override;
 };
 
 class BestGroupItem_Scripts : public platform::Component {

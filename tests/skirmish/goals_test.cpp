@@ -83,9 +83,9 @@ TEST(TeamFight, ATeamLosingItsLastLocalEndsTheGameAtOnceAndOnlyOnce) {
   start(s, kVariantTeamFight);
   auto* panel = s.goal<TeamfightPanel_Scripts>();
   ASSERT_NE(panel, nullptr);
-  // A capture that leaves every team something is not looked at.
+  // A capture that leaves every team something shows in the standings and ends nothing.
   s.msc().Local_Captured(3, kPlayer, kNone);
-  EXPECT_EQ(panel->t_label_team[0]->text, "Команда 1: 1");
+  EXPECT_EQ(panel->t_label_team[0]->text, "Команда 1: 2");
   EXPECT_EQ(s.end_panel(), nullptr);
 
   const int before = credits(s);
@@ -109,6 +109,24 @@ TEST(TeamFight, ATeamLosingItsLastLocalEndsTheGameAtOnceAndOnlyOnce) {
   EXPECT_EQ(s.h.scene().FindObjectsOfType<FastGame_EndPfb_Spripts>().size(), 1u);
   EXPECT_EQ(credits(s), before + 750);
   EXPECT_EQ(s.engine().prefs().GetInt(pref::fgag), 1);
+}
+
+// The player's last warrior falls: with the price of a novice left the fight goes on (a squad can
+// be hired); without it nothing the player could do would change the standings, and it is lost.
+TEST(TeamFight, IsLostWhenThePlayerHasNoWarriorAndCannotPayForOne) {
+  SkirmishSector s;
+  start(s, kVariantTeamFight);
+  auto* panel = s.goal<TeamfightPanel_Scripts>();
+  ASSERT_NE(panel, nullptr);
+  const int novice = s.group(kPlayer).ArrayWarrior.front().PriceWarrior;
+  s.group(kPlayer).money = novice;
+  s.kill(*s.squads_of(kPlayer).front());
+  s.h.step_seconds(0.5);
+  EXPECT_FALSE(panel->ended()) << "a novice can still be hired";
+  s.group(kPlayer).money = novice - 1;
+  s.h.step_frames(2);
+  ASSERT_NE(s.end_panel(), nullptr);
+  EXPECT_EQ(s.end_panel()->t_title_endgame->text, platform::upper(s.msc().event_text(110), "ru"));
 }
 
 // ---- Best group ----------------------------------------------------------------------------
