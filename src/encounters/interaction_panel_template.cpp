@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "encounters/interaction_panel.h"
+#include "items/item_view.h"
 #include "kit/panel_kit.h"
 #include "platform/engine.h"
 #include "platform/ui/widgets.h"
@@ -29,6 +30,7 @@ int button_count(Engine& engine) {
 
 IteractionNpc_Scripts* make_entry(GameObject* parent, int index, Vec2 at) {
   Button* b = ui::make_button(parent, "npc_" + std::to_string(index), "", "ui/slot");
+  slot_button_states(b);
   auto* img = b->gameObject().GetComponent<Image>();
   img->type = Image::Type::Sliced;
   img->slice_border = 5;

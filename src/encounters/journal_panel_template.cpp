@@ -55,6 +55,7 @@ GameObject* make_history_item(Scene& scene, GameObject* parent) {
 
 GameObject* make_pedia_item(Scene& scene, GameObject* parent) {
   Button* b = ui::make_button(parent ? parent : scene.engine().ui().canvas(), "Journal_InfoPanel_Item", "", "ui/slot");
+  slot_button_states(b);
   auto* img = b->gameObject().GetComponent<Image>();
   img->type = Image::Type::Sliced;
   img->slice_border = 4;

@@ -22,6 +22,7 @@ constexpr Color kDim = Color::rgb(0xA8A496);
 
 GameObject* make_exchange_item(Scene& scene, GameObject* parent) {
   Button* b = ui::make_button(parent ? parent : scene.engine().ui().canvas(), "exchange_panel_item", "", "ui/slot");
+  slot_button_states(b);
   auto* img = b->gameObject().GetComponent<Image>();
   img->type = Image::Type::Sliced;
   img->slice_border = 4;

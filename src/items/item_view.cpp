@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/format.h"
+#include "platform/ui/widgets.h"
 #include "sim/main_script.h"
 #include "sim/sector_access.h"
 #include "world/loader.h"
@@ -98,6 +99,13 @@ ItemGrid lay_out_item_grid(const std::vector<InventItem_Class>& list, platform::
   }
   out.y = y;
   return out;
+}
+
+void slot_button_states(platform::Button* b) {
+  if (!b) return;
+  b->highlightedSprite = "ui/slot_selected";
+  b->pressedSprite = "ui/slot_selected";
+  b->disabledSprite.clear();
 }
 
 }  // namespace karvell

@@ -12,6 +12,7 @@
 #include "world/items.h"
 
 namespace platform {
+class Button;
 class Engine;
 }
 
@@ -26,6 +27,10 @@ int item_level(std::string_view tag, int id);
 
 // `text` in capitals by the interface language.
 std::string caps(platform::Engine& engine, std::string_view text);
+
+// A button on the "ui/slot" frame shows the selected frame while hovered or pressed: the picture
+// set has no hover or pressed pictures of that frame.
+void slot_button_states(platform::Button* b);
 
 // Plays a clip of the sector's sound set on the interface channel; nothing without one.
 void play_interface_clip(const std::string& clip);
