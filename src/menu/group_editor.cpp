@@ -561,6 +561,10 @@ mm_profile_my_groups_scripts* build_group_editor(GameObject* content, mm_main_sc
   // Equipment of one rank.
   GameObject* equip = overlay(root, "panel_equip", {380, 230});
   ed->panel_equip = equip;
+  // Back closes the equipment without taking the choice, instead of asking to leave the game.
+  panel_kit::on_back_key(equip, [self] {
+    if (self && self->panel_equip) self->panel_equip->SetActive(false);
+  });
   GameObject* eb = equip->FindChild("Box");
   ed->t_equip_title = label(eb, "t_equip_title", "", 12, kAmber, {0.5f, 1}, {0, -10}, {340, 20}, HAlign::Center);
   ed->t_weapon = label(eb, "t_weapon", "", 9, kSilver, {0, 1}, {20, -38}, {200, 14});
@@ -590,6 +594,9 @@ mm_profile_my_groups_scripts* build_group_editor(GameObject* content, mm_main_sc
   // Deleting the group, once confirmed.
   GameObject* del = overlay(root, "panel_delete", {340, 140});
   ed->panel_delete = del;
+  panel_kit::on_back_key(del, [self] {
+    if (self) self->Press_Delete_Cancel();
+  });
   GameObject* db = del->FindChild("Box");
   ed->t_delete_question = label(db, "t_delete_question", "", 11, kText, {0.5f, 1}, {0, -14}, {310, 56}, HAlign::Center);
   button(db, "btn_delete_confirm", {0.5f, 0}, {-80, 14}, {140, 28}, ed->t_delete_confirm, [self] {

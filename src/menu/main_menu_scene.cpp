@@ -161,6 +161,17 @@ void build_main_menu_scene(Engine& engine) {
   music->loop = true;
   music->group = AudioGroup::Music;
   shell->AS_music = music;
+  // Asked for first, so that every panel and overlay built below takes the back key before the
+  // menu itself does while it is open.
+  {
+    Ref<mm_main_scripts> self = shell;
+    panel_kit::on_back_key(root, [self] {
+      if (!self) return;
+      if (Ads_Script* ads = Ads_Script::Instance.get(); ads && ads->showing()) return;
+      if (self->gamepanel_exit && self->gamepanel_exit->activeSelf()) self->Exit();
+      else self->press_exit_panel();
+    });
+  }
 
   ui::rect(&ui::make_image(root, "background", "ui/menu_bg", Color::rgb(0x9A9C92))->gameObject())->stretch();
   // An extra touch on some starts: a distant anomaly glowing over the background.
@@ -211,12 +222,6 @@ void build_main_menu_scene(Engine& engine) {
 
   Ref<mm_main_scripts> self = shell;
   Ref<mm_start_scripts> starter = start;
-  panel_kit::on_back_key(root, [self] {
-    if (!self) return;
-    if (Ads_Script* ads = Ads_Script::Instance.get(); ads && ads->showing()) return;
-    if (self->gamepanel_exit && self->gamepanel_exit->activeSelf()) self->Exit();
-    else self->press_exit_panel();
-  });
 
   // The opening: the menu fades in with its music, then asks for consent once.
   auto* anim = root->AddComponent<Animator>();

@@ -329,6 +329,8 @@ void mm_playpanel_scripts::press_delete_selected_savefile() {
 void mm_playpanel_scripts::kv_press_showloadsfiles() {
   refresh_savefiles_list();
   show_view(panel_saves.get());
+  // The heading may still name the group last picked for a new campaign.
+  if (t_group && shell) t_group->text = shell->menu_upper(10);
 }
 
 void mm_playpanel_scripts::kv_press_continue() {
@@ -343,6 +345,10 @@ void mm_playpanel_scripts::kv_press_new_game() {
   if (t_group && shell) t_group->text = shell->menu_upper(10);
   if (t_group_desc) t_group_desc->text.clear();
   if (dpdn_sector) dpdn_sector->set_value(99);
+  // The custom group may have been made or given a new emblem in the editor since the list was built.
+  if (kCustomGroup < static_cast<int>(group_buttons.size()) && group_buttons[kCustomGroup])
+    if (GameObject* pic = group_buttons[kCustomGroup]->gameObject().FindChild("ic_emblem"))
+      if (auto* img = pic->GetComponent<Image>()) img->sprite = emblem_of_group(engine(), kCustomGroup);
   kv_press_tonewgroupinfo(0);
 }
 
@@ -697,10 +703,10 @@ void build_campaign_side(GameObject* side, mm_playpanel_scripts& p) {
   p.t_prev_time = label(preview, "t_prev_time", "", 9, kSilver, {0, 1}, {6, -46}, {196, 16});
   p.t_prev_stats = label(preview, "t_prev_stats", "", 10, kText, {0, 1}, {6, -68}, {196, 60}, HAlign::Left, VAlign::Top);
   p.t_prev_stats->lineSpacing = 1.25f;
-  button(preview, "btn_prev_load", {0, 0}, {6, 6}, {96, 28}, p.t_prev_load, [self] {
+  button(preview, "btn_prev_load", {0, 0}, {6, 6}, {90, 28}, p.t_prev_load, [self] {
     if (self) self->kv_press_load_selected_savefile();
   });
-  p.btn_prev_delete = button(preview, "btn_prev_delete", {1, 0}, {-6, 6}, {96, 28}, p.t_prev_delete, [self] {
+  p.btn_prev_delete = button(preview, "btn_prev_delete", {1, 0}, {-6, 6}, {90, 28}, p.t_prev_delete, [self] {
     if (self) self->press_delete_selected_savefile();
   }, false);
   preview->SetActive(false);

@@ -205,7 +205,7 @@ mm_setting_panel_scripts* build_settings_panel(GameObject* content, mm_main_scri
     *marker_ref = &m->gameObject();
   }
   Ref<mm_main_scripts> sref = &shell;
-  button(root, "btn_policy", {0, 0}, {16, 14}, {220, 28}, p->t_policy, [sref] {
+  button(root, "btn_policy", {0, 0}, {16, 14}, {300, 28}, p->t_policy, [sref] {
     if (sref) sref->press_policy();
   }, false);
   p->t_policy->color = kAmber;
