@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ads/ads_script.h"
 #include "persistence/save_record.h"
 #include "platform/engine.h"
 #include "platform/random.h"
@@ -88,6 +89,8 @@ void TeamfightPanel_Scripts::Update() {
   if (!player || player->ArrayWarrior.empty()) return;
   int cheapest = player->ArrayWarrior.front().PriceWarrior;
   for (const SquadeGroup_Class& rank : player->ArrayWarrior) cheapest = std::min(cheapest, rank.PriceWarrior);
+  // An advertisement on offer for money is a way back too (the PDA shows it).
+  if (const Ads_Script* ads = Ads_Script::Instance.get(); ads && ads->ready(AdPlacement::IngameMoney)) return;
   if (player->money < cheapest) GameOwer(false);
 }
 

@@ -3,7 +3,7 @@
 // and ends the game through the end panel.
 //
 // When they look: the team fight recounts when its panel starts or is unfolded and at every change
-// of a local's owner, and is lost once the player has no warrior and cannot pay for one; the best group re-checks the two groups of every change of a local's
+// of a local's owner, and is lost once the player has no warrior and no way to pay for one; the best group re-checks the two groups of every change of a local's
 // owner; the operation counts the wanted item whenever a player's squad obtains one, and checks
 // for defeat in every frame, so the moment the population reaches 0 ends it. As it starts it hides
 // the wanted items in the stashes of as many sites.
@@ -39,8 +39,9 @@ class TeamfightPanel_Scripts : public SkirmishGoalPanel {
 
   // Every change of a local's owner: the standings are counted again.
   void local_changed_owner(int local_id, int new_group, int old_group) override;
-  // A player without a warrior (none in training either) and without the money for one can no
-  // longer change the standings; rivals spare a weak player's base, so nothing else would end it.
+  // A player without a warrior (none in training either), without the money for one and without
+  // an advertisement on offer for money can no longer change the standings; rivals spare a weak
+  // player's base, so nothing else would end it.
   void Update() override;
 };
 

@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "ads/ads_script.h"
 #include "items/corpses.h"
 #include "items/loot_panel.h"
 #include "persistence/pref_keys.h"
@@ -111,19 +112,26 @@ TEST(TeamFight, ATeamLosingItsLastLocalEndsTheGameAtOnceAndOnlyOnce) {
   EXPECT_EQ(s.engine().prefs().GetInt(pref::fgag), 1);
 }
 
-// The player's last warrior falls: with the price of a novice left the fight goes on (a squad can
-// be hired); without it nothing the player could do would change the standings, and it is lost.
-TEST(TeamFight, IsLostWhenThePlayerHasNoWarriorAndCannotPayForOne) {
+// The player's last warrior falls: with the price of a novice left, or an advertisement on offer
+// for money, the fight goes on (a squad can be hired); without either nothing the player could do
+// would change the standings, and it is lost.
+TEST(TeamFight, IsLostWhenThePlayerHasNoWarriorAndNoWayToPayForOne) {
   SkirmishSector s;
   start(s, kVariantTeamFight);
   auto* panel = s.goal<TeamfightPanel_Scripts>();
   ASSERT_NE(panel, nullptr);
+  Ads_Script& ads = ensure_ads_service(s.h.scene());
+  ads.RewardIngame5kIsReady = false;
   const int novice = s.group(kPlayer).ArrayWarrior.front().PriceWarrior;
   s.group(kPlayer).money = novice;
   s.kill(*s.squads_of(kPlayer).front());
-  s.h.step_seconds(0.5);
+  s.h.step_frames(2);
   EXPECT_FALSE(panel->ended()) << "a novice can still be hired";
   s.group(kPlayer).money = novice - 1;
+  ads.RewardIngame5kIsReady = true;
+  s.h.step_frames(2);
+  EXPECT_FALSE(panel->ended()) << "the advertisement pays for one";
+  ads.RewardIngame5kIsReady = false;
   s.h.step_frames(2);
   ASSERT_NE(s.end_panel(), nullptr);
   EXPECT_EQ(s.end_panel()->t_title_endgame->text, platform::upper(s.msc().event_text(110), "ru"));
