@@ -31,7 +31,13 @@ void DevConsole_Scripts::run(const std::string& line) {
   if (line.empty()) return;
   std::ostringstream out, err;
   lines_.push_back("> " + line);
+  // The console is drawn over the top of the screen; a command's taps (press, choose) must
+  // reach the widgets under it, as they do in the headless runner, so it lets them through
+  // while the command runs.
+  auto* group = panel ? panel->GetComponent<platform::CanvasGroup>() : nullptr;
+  if (group) group->blocksRaycasts = false;
   console_->run_line(line, out, err);
+  if (group) group->blocksRaycasts = true;
   auto add = [this](const std::string& text, const std::string& prefix) {
     std::istringstream s(text);
     for (std::string l; std::getline(s, l);) lines_.push_back(prefix + l);
@@ -65,6 +71,7 @@ DevConsole_Scripts* attach_window_console(platform::Engine& engine) {
   rt->pivot = {0.5f, 1};
   rt->anchoredPosition = {0, 0};
   rt->sizeDelta = {0, 230};
+  panel->AddComponent<platform::CanvasGroup>();
   console->panel = panel;
 
   platform::Text* out = platform::ui::make_text(panel, "t_output", "", 9);

@@ -2,6 +2,8 @@
 
 #include "console/window_console.h"
 #include "harness/harness.h"
+#include "persistence/game_start.h"
+#include "platform/ui/dropdown.h"
 #include "platform/input.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
@@ -34,6 +36,27 @@ TEST(WindowConsole, F2OpensItAndEnterRunsTheTypedLine) {
   h.engine().input().press_key(platform::Key::F2);
   h.step_frames(2);
   EXPECT_FALSE(console->panel->activeSelf());
+}
+
+// The open console lies over the top of the screen: the taps of a typed command still reach
+// the widget under it (here the set-up panel's first row), not the console.
+TEST(WindowConsole, ACommandsTapsReachTheWidgetsUnderTheConsole) {
+  Harness h(1, /*with_game_scenes=*/true);
+  const SectorStart start = prepare_skirmish(h.engine(), 5);
+  ASSERT_TRUE(start.ok()) << start.error;
+  ASSERT_TRUE(h.load_scene(start.scene));
+  DevConsole_Scripts* console = attach_window_console(h.engine());
+  h.step_seconds(0.3);
+  console->toggle();
+  h.step_frames(1);
+  const std::string path = "GameUI/FG_Config_Panel/Box/Rows/Row0/dd_group";
+  console->run("choose " + path + " 2");
+  const std::string shown = console->output->text;
+  EXPECT_EQ(shown.find("! "), std::string::npos) << shown;
+  EXPECT_EQ(h.find(path)->GetComponent<platform::Dropdown>()->value(), 2);
+  h.engine().input().press_key(platform::Key::F2);
+  h.step_frames(2);
+  EXPECT_FALSE(console->panel->activeSelf()) << "the console still takes its own key afterwards";
 }
 
 }  // namespace
