@@ -7,6 +7,7 @@
 #include "console/commands.h"
 #include "hazards/blowout.h"
 #include "console/console.h"
+#include "persistence/savefile_controller.h"
 #include "platform/engine.h"
 #include "sim/main_methods.h"
 #include "sim/main_script.h"
@@ -92,7 +93,12 @@ Squade_Scripts* raise_squad(MainScript& msc, int group, const std::array<int, 4>
   order.warriorscount = static_cast<int>(std::count_if(ranks.begin(), ranks.end(), [](int r) { return r != kNone; }));
   order.NameSq = MainMethods_Scripts::get_squade_name();
   const platform::Vec2 map = at.position();
-  return msc.create_new_squade(order, group, {map.x, map.y, 0}, ground_of(at), group != Loader::lngc->IdGroup);
+  const bool players = group == Loader::lngc->IdGroup;
+  Squade_Scripts* made = msc.create_new_squade(order, group, {map.x, map.y, 0}, ground_of(at), !players);
+  // The player's warriors are counted where they join (training, hiring); a squad made here
+  // joins too, or the population would go below 0 when its warriors fall.
+  if (made && players) ensure_savefile_controller(msc.scene()).savedata.current_warriors_count += order.warriorscount;
+  return made;
 }
 
 bool clock(Console&, const Args& a, std::ostream&, std::ostream& err) {
@@ -278,7 +284,7 @@ void add_world_commands(Console& c) {
   c.add("inf", "CHANGE", "changes the player's sector influence through AddInf", inf);
   c.add("war", "GROUP", "the player declares war on GROUP (go_to_war)", war);
   c.add("capture", "LOCAL GROUP", "GROUP takes LOCAL through Local_Captured, with every consequence", capture);
-  c.add("squad", "GROUP RANKS at LOCAL", "a new squad of GROUP with RANKS (0..4 by slot, e.g. 0,0,1) at LOCAL", squad);
+  c.add("squad", "GROUP RANKS at LOCAL", "a new squad of GROUP with RANKS (0..4 by slot, e.g. 0,0,1) at LOCAL (the player's count in its population)", squad);
   c.add("spawn", "GROUP COUNT", "COUNT new squads of GROUP, ranks by the player's level, spread over the locals", spawn);
   c.add("order", "SQUAD LOCAL", "sends a squad (id or call-sign) to LOCAL", order);
   c.add("give", "SQUAD TAG ID COUNT", "adds items to a squad through addItemToSquade", give);

@@ -7,6 +7,7 @@
 #include "harness/harness.h"
 #include "kit/world_dump.h"
 #include "persistence/game_start.h"
+#include "persistence/savefile_controller.h"
 #include "sim/main_script.h"
 #include "world/groups.h"
 #include "world/loader.h"
@@ -69,6 +70,13 @@ TEST_F(WorldCommands, CommandsGoThroughTheRules) {
   out.str("");
   ASSERT_TRUE(run("squad 1 0,0,1 at " + std::to_string(free_local))) << err.str();
   EXPECT_NE(out.str().find("squad "), std::string::npos);
+
+  // The player's own squads join the population (a rival's do not), so losing them later
+  // cannot take the counter below what the player has.
+  int& population = ensure_savefile_controller(h.engine().scene()).savedata.current_warriors_count;
+  const int before = population;
+  ASSERT_TRUE(run("squad 0 0,1 at " + std::to_string(free_local) + "; spawn 1 2")) << err.str();
+  EXPECT_EQ(population, before + 2);
 }
 
 }  // namespace
