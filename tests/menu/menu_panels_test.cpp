@@ -273,6 +273,36 @@ TEST_F(Editor, TheEquipmentListsFollowTheRanksPriceCaps) {
   EXPECT_EQ(ed->Weapons[0], kept);
 }
 
+TEST_F(Editor, BackClosesTheEquipmentFirstAndTheListShowsTheEmblemJustSaved) {
+  auto back = [&] {
+    h.engine().input().press_key(platform::Key::Escape);
+    h.step_frames(3);
+  };
+  ASSERT_TRUE(press(path(kEditor, "panel_empty/btn_create")));
+  ASSERT_TRUE(press(path(kEditor, "panel_group/btn_equip_1")));
+  back();
+  EXPECT_FALSE(h.is_shown(path(kEditor, "panel_equip"))) << "back closes the equipment";
+  EXPECT_FALSE(h.is_shown("MainMenu/gamepanel_exit")) << "and does not ask to leave as well";
+  back();
+  EXPECT_TRUE(h.is_shown("MainMenu/gamepanel_exit")) << "with nothing open over the menu, back asks to leave";
+  ASSERT_TRUE(press("MainMenu/gamepanel_exit/Box/btn_exit_refuse"));
+
+  // A group saved in this run: its emblem on group 10's card, though the list was built before.
+  ASSERT_TRUE(run("open menu group"));
+  ASSERT_TRUE(press(path(kEditor, "panel_empty/btn_create"))) << "nothing was saved yet";
+  name("Lamplighters", "Old Wick");
+  ASSERT_TRUE(press(path(kEditor, "panel_group/btn_relat_1")));
+  ASSERT_TRUE(press(path(kEditor, "panel_group/btn_group_icon")));
+  ASSERT_TRUE(press(path(kEditor, "Panel_Select_Icons/Box/icons/Content/icon_5")));
+  ASSERT_TRUE(press(path(kEditor, "panel_group/btn_save")));
+  close_message();
+  ASSERT_TRUE(run("open menu campaign"));
+  ASSERT_TRUE(press(path(kCampaign, "btn_new_game")));
+  const auto& emblems = h.engine().service<ContentStore>().content().icons.group_emblems;
+  ASSERT_GT(emblems.size(), 5u);
+  EXPECT_EQ(h.find(path(kGroups, "Content/btn_group_10/ic_emblem"))->GetComponent<platform::Image>()->sprite, emblems[5]);
+}
+
 TEST_F(Editor, ThePickerLaysIconsOutInRowsOfSix) {
   platform::GameObject* o = h.scene().Instantiate("Panel_Select_Icons", h.find(kEditor));
   auto* picker = o->GetComponent<Panel_Select_Icons>();
