@@ -89,8 +89,10 @@ void TeamfightPanel_Scripts::Update() {
   if (!player || player->ArrayWarrior.empty()) return;
   int cheapest = player->ArrayWarrior.front().PriceWarrior;
   for (const SquadeGroup_Class& rank : player->ArrayWarrior) cheapest = std::min(cheapest, rank.PriceWarrior);
-  // An advertisement on offer for money is a way back too (the PDA shows it).
-  if (const Ads_Script* ads = Ads_Script::Instance.get(); ads && ads->ready(AdPlacement::IngameMoney)) return;
+  // An advertisement on offer for money is a way back too (the PDA shows it), and so is one being
+  // watched: its reward comes when it ends.
+  if (const Ads_Script* ads = Ads_Script::Instance.get(); ads && (ads->ready(AdPlacement::IngameMoney) || ads->showing()))
+    return;
   if (player->money < cheapest) GameOwer(false);
 }
 
