@@ -1,5 +1,7 @@
 #include "units/unit_card.h"
 
+#include <algorithm>
+
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/format.h"
@@ -20,6 +22,7 @@ namespace {
 
 constexpr platform::Vec2 kCardSize{118, 34};
 constexpr platform::Vec2 kCardOffset{14, 12};  // canvas units right of and above the unit
+constexpr float kTopClear = 26;                 // the in-game interface's top bar, with a gap
 constexpr const char* kRangeSprite = "markers/range_circle";
 
 GameObject* range_circle() {
@@ -119,7 +122,15 @@ void SquadeInformerPanelScripts::place() {
   if (card)
     if (auto* rt = platform::ui::rect(card.get())) {
       platform::Engine& e = engine();
-      rt->anchoredPosition = e.ui().screen_to_canvas(e.camera().world_to_screen(at)) + kCardOffset;
+      const platform::Vec2 unit = e.ui().screen_to_canvas(e.camera().world_to_screen(at));
+      const platform::Vec2 canvas = e.ui().canvas_size();
+      platform::Vec2 p = unit + kCardOffset;
+      // Near the top the card would cover the interface's top bar (money, clock): it goes below
+      // the unit there; near the sides it stays whole on the screen.
+      if (p.y + kCardSize.y > canvas.y - kTopClear) p.y = unit.y - kCardOffset.y - kCardSize.y;
+      p.x = std::clamp(p.x, 0.0f, std::max(0.0f, canvas.x - kCardSize.x));
+      p.y = std::clamp(p.y, 0.0f, std::max(0.0f, canvas.y - kTopClear - kCardSize.y));
+      rt->anchoredPosition = p;
     }
   if (GameObject* circle = range_circle()) circle->set_position(at);
 }

@@ -37,6 +37,24 @@ struct Gestures : ::testing::TestWithParam<int> {
   }
 };
 
+// Wherever the pressed warrior stands on screen, its card stays whole and off the top bar.
+TEST_P(Gestures, TheCardStaysOnTheScreenBelowTheTopBar) {
+  platform::Camera& cam = s.engine().camera();
+  const platform::Vec2 canvas = s.engine().ui().canvas_size();
+  SquadeInformerPanelScripts& card = SquadeInformerPanelScripts::of(s.engine());
+  for (const platform::Vec2 corner : {platform::Vec2{1, 1}, {-1, 1}, {1, -1}, {-1, -1}, {0, 0}}) {
+    cam.position = leader->map_position() - platform::Vec2{corner.x * cam.half_width() * 0.97f, corner.y * cam.orthographicSize * 0.97f};
+    card.show_warrior(*leader);
+    const auto* rt = platform::ui::rect(card.card.get());
+    const platform::Vec2 at = rt->anchoredPosition;
+    EXPECT_GE(at.x, 0) << corner.x << "," << corner.y;
+    EXPECT_GE(at.y, 0) << corner.x << "," << corner.y;
+    EXPECT_LE(at.x + rt->sizeDelta.x, canvas.x) << corner.x << "," << corner.y;
+    EXPECT_LE(at.y + rt->sizeDelta.y, canvas.y - 24) << corner.x << "," << corner.y;
+  }
+  card.hide();
+}
+
 TEST_P(Gestures, PressDragAndReleaseSendsTheSquadThere) {
   const int pointer = GetParam();
   const platform::Vec2 to_ground = goal(1.2f, 0.8f);
