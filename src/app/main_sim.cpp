@@ -171,8 +171,9 @@ kind, health, armour, damage, positions, move target, the warrior fought or hunt
 (hours to the next, whether one runs and for how long, warriors exposed, sheltered and
 protected by an item, squads irradiated), "skirmish" (the open set-up panel's variant, rows and
 claims and its last refusal; the running goal: survival's wave, countdown, live mutants and wave
-values, the operation's items found and needed, the team fight's standings, the best group's
-shares; the end panel's title, result, payout and counter; the credits and skirmish records),
+values, the operation's items found and needed and the sites whose stashes got one, the team
+fight's standings, the best group's shares; the end panel's title, result, payout and counter;
+the credits and skirmish records),
 "hud" (the in-game interface: the selection and what its side panel shows, the health
 display and the heal cooldown, the game held by Space/P, turbo unlocked, which panel takes the
 back key) and "camera" (target, zoom and its widest, bounds and the interface bars).
