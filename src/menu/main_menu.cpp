@@ -404,6 +404,8 @@ GameObject* make_privacy_panel(Scene& scene, GameObject* parent) {
     t->fontSize = 12;
     t->bold = true;
     ui::rect(cap)->anchor_at({0, 0.5f}, {30, 0}, {200, 24});
+    // The caption stands beside the small box: a tap on it flips the toggle too.
+    t->raycastTarget = true;
     panel->t_agree = t;
   }
 

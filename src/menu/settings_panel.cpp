@@ -165,6 +165,8 @@ mm_setting_panel_scripts* build_settings_panel(GameObject* content, mm_main_scri
     t->fontSize = 12;
     t->bold = true;
     ui::rect(cap)->anchor_at({0, 0.5f}, {32, 0}, {150, 26});
+    // The caption stands beside the small box: a tap on it flips the toggle too.
+    t->raycastTarget = true;
     p->t_fps = t;
   }
 

@@ -378,7 +378,7 @@ TEST_F(MenuTest, SettingsStoreAtOnceAndMoveTheirMarkers) {
   ASSERT_TRUE(press(path(kSettings, "tgl_60fps")));
   EXPECT_EQ(prefs().GetInt(pref::lowfps), 1);
   EXPECT_EQ(h.engine().app().target_frame_rate(), 30);
-  ASSERT_TRUE(press(path(kSettings, "tgl_60fps")));
+  ASSERT_TRUE(press(path(kSettings, "tgl_60fps/Label"))) << "the caption beside the box flips it too";
   EXPECT_FALSE(prefs().HasKey(pref::lowfps));
   EXPECT_EQ(h.engine().app().target_frame_rate(), 60);
 
