@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "hud_fixture.h"
+#include "ui/map_declutter.h"
 #include "ui/pda_panel.h"
 #include "world/loader.h"
 
@@ -56,6 +57,41 @@ TEST_F(HudConsole, BadArgumentsAreRefusedWithALine) {
   EXPECT_FALSE(gui().Show);
   EXPECT_FALSE(pda_panel_Scripts::of(s.engine())) << "nothing opened on the way to a refusal";
   EXPECT_EQ(s.engine().time.timeScale, 1);
+}
+
+
+// Warriors made on one spot draw their tokens apart, by at most the declutter's shift; once the
+// camera looks far away their pictures go back onto the warriors.
+TEST_F(HudConsole, TokensOnOneSpotMoveApartInViewAndBackOutOfIt) {
+  ASSERT_TRUE(run("squad 1 0,0,0,0 at 0; squad 1 0,0 at 0")) << err.str();
+  Squade_Scripts* made = nullptr;
+  for (Squade_Scripts* sq : s.h.scene().FindObjectsOfType<Squade_Scripts>())
+    if (sq->GroupId == 1 && sq->warrior_count() == 4) made = sq;
+  ASSERT_TRUE(made);
+  auto* declutter = s.h.scene().FindObjectOfType<MapDeclutter>();
+  ASSERT_TRUE(declutter);
+  platform::Camera& cam = s.engine().camera();
+  cam.position = made->warrior(0)->map_position();
+  s.h.step_seconds(1);
+  cam.position = made->warrior(0)->map_position();
+  s.h.step_frames(2);
+  float widest = 0;
+  for (int i = 0; i < 4; ++i) {
+    const float n = declutter->shift_of(made->warrior(i)->gameObject()).length();
+    EXPECT_LE(n, MapDeclutter::kMaxShift + 1e-3f);
+    widest = std::max(widest, n);
+    EXPECT_FLOAT_EQ(made->warrior(i)->gameObject().FindChild("marker")->localPosition.x,
+                    declutter->shift_of(made->warrior(i)->gameObject()).x);
+  }
+  EXPECT_GT(widest, 1.0f) << "six warriors on one local overlap";
+
+  cam.position = made->warrior(0)->map_position() + platform::Vec2{10 * cam.half_width(), 10 * cam.orthographicSize};
+  s.h.step_frames(2);
+  for (int i = 0; i < 4; ++i) {
+    const platform::Vec2 at = made->warrior(i)->gameObject().FindChild("marker")->localPosition;
+    EXPECT_EQ(at.x, 0.0f);
+    EXPECT_EQ(at.y, 0.0f);
+  }
 }
 
 }  // namespace
