@@ -926,7 +926,9 @@ void add_map_tasks(const Context& ctx, TaskList& tasks) {
                        MapPainter painter(*sp, kMapSize, c.seed ^ fnv1a(key));
                        Image map = painter.render();
                        sink.photo("maps/" + key, map);
-                       sink.image("maps/" + key + "_night", painter.night());
+                       // The light layer is a soft glow: at half the map's size it loads in a
+                       // fraction of the time, and the renderer scales it to the map.
+                       sink.image("maps/" + key + "_night", resized(painter.night(), kMapSize / 2, kMapSize / 2));
                        sink.image("sectors/" + key, sector_picture(map), false);
                        for (const auto& l : sp->value("locals", Json::array())) {
                          std::string name = l.value("Prewiw", "previews/" + key + "/" + l.value("key", "local"));
