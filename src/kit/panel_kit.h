@@ -20,6 +20,7 @@ namespace karvell::panel_kit {
 
 inline constexpr platform::Color kText = platform::Color::rgb(0xE8E4D8);   // body text, off-white
 inline constexpr platform::Color kAmber = platform::Color::rgb(0xFFCB70);  // names, titles, warnings
+inline constexpr platform::Color kSilver = platform::Color::rgb(0xC0C0C0); // captions, quieter labels
 inline constexpr platform::Color kShade{0, 0, 0, 0.45f};                   // the modal backdrop
 
 struct Modal {

@@ -17,9 +17,9 @@ namespace {
 using namespace platform;
 
 using panel_kit::kAmber;
+using panel_kit::kSilver;
 using panel_kit::kText;
 
-constexpr Color kSilver = Color::rgb(0xC0C0C0);
 constexpr Color kWell{0.06f, 0.065f, 0.055f, 0.9f};
 
 Text* label(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, float font = 11,

@@ -19,11 +19,11 @@ namespace karvell {
 
 using namespace platform;
 using panel_kit::kAmber;
+using panel_kit::kSilver;
 using panel_kit::kText;
 
 namespace {
 
-constexpr Color kSilver = Color::rgb(0xC0C0C0);
 constexpr Color kWarn = Color::rgb(0xFFD24A);
 constexpr Color kQuiet = Color{0.75f, 0.75f, 0.72f, 0.35f};
 constexpr Vec2 kCard{80, 95};

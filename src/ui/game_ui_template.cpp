@@ -24,10 +24,10 @@ namespace {
 
 using namespace platform;
 using panel_kit::kAmber;
+using panel_kit::kSilver;
 using panel_kit::kText;
 
 constexpr Color kBarColour = Color::rgb(0x1E211B, 0.94f);
-constexpr Color kSilver = Color::rgb(0xC0C0C0);
 constexpr Color kHealth = Color::rgb(0x7FBF5A);
 constexpr Color kMutantHealth = Color::rgb(0xD6453D);
 

@@ -26,12 +26,12 @@ namespace karvell {
 
 using namespace platform;
 using panel_kit::kAmber;
+using panel_kit::kSilver;
 using panel_kit::kText;
 
 namespace {
 
 constexpr Vec2 kBox{440, 380};
-constexpr Color kSilver = Color::rgb(0xC0C0C0);
 // A blowout keeps HourToBlow at 999 while it lasts; saving waits for it to end.
 constexpr int kBlowoutRunning = 100;
 

@@ -18,10 +18,10 @@ namespace {
 
 using namespace platform;
 using panel_kit::kAmber;
+using panel_kit::kSilver;
 using panel_kit::kText;
 
 constexpr Vec2 kBox{600, 396};
-constexpr Color kSilver = Color::rgb(0xC0C0C0);
 
 Text* text_at(GameObject* parent, const std::string& name, float size, Vec2 anchor, Vec2 offset, Vec2 box,
               Color colour = kText) {

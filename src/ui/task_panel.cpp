@@ -22,11 +22,11 @@ namespace karvell {
 
 using namespace platform;
 using panel_kit::kAmber;
+using panel_kit::kSilver;
 using panel_kit::kText;
 
 namespace {
 
-constexpr Color kSilver = Color::rgb(0xC0C0C0);
 constexpr float kListWidth = 326;
 
 saveclass& record(Scene& scene) { return ensure_savefile_controller(scene).savedata; }
