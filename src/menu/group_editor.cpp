@@ -142,32 +142,29 @@ void mm_profile_my_groups_scripts::init() {
   if (!shell || inited_) return;
   inited_ = true;
   mm_main_scripts& s = *shell;
-  auto set = [&s](const Ref<Text>& t, int n) {
-    if (t) t->text = s.menu_upper(n);
-  };
-  set(t_delete_question, 83);
-  set(t_delete_confirm, 75);
-  set(t_delete_refuse, 51);
-  set(t_delete, 85);
-  set(t_commander, 18);
-  set(t_relat_hint, 108);
-  set(t_voice_label, 106);
-  set(t_relations, 105);
-  set(t_create, 36);
-  set(t_equip_title, 90);
-  set(t_ranks, 84);
+  s.set_upper(t_delete_question, 83);
+  s.set_upper(t_delete_confirm, 75);
+  s.set_upper(t_delete_refuse, 51);
+  s.set_upper(t_delete, 85);
+  s.set_upper(t_commander, 18);
+  s.set_upper(t_relat_hint, 108);
+  s.set_upper(t_voice_label, 106);
+  s.set_upper(t_relations, 105);
+  s.set_upper(t_create, 36);
+  s.set_upper(t_equip_title, 90);
+  s.set_upper(t_ranks, 84);
   for (int r = 0; r < kEditorRanks; ++r) {
-    set(t_rank_names[static_cast<size_t>(r)], 78 + r);
-    set(t_rank_hints[static_cast<size_t>(r)], 89);
-    set(t_rank_equip[static_cast<size_t>(r)], 90);
+    s.set_upper(t_rank_names[static_cast<size_t>(r)], 78 + r);
+    s.set_upper(t_rank_hints[static_cast<size_t>(r)], 89);
+    s.set_upper(t_rank_equip[static_cast<size_t>(r)], 90);
   }
-  set(t_save, 88);
-  set(t_save_equip, 88);
-  set(t_empty_title, 50);
-  set(t_play_voice, kMenuLineListen);
-  set(t_weapon, kMenuLineWeapon);
-  set(t_armore, kMenuLineArmour);
-  set(t_emblem, kMenuLineEmblem);
+  s.set_upper(t_save, 88);
+  s.set_upper(t_save_equip, 88);
+  s.set_upper(t_empty_title, 50);
+  s.set_upper(t_play_voice, kMenuLineListen);
+  s.set_upper(t_weapon, kMenuLineWeapon);
+  s.set_upper(t_armore, kMenuLineArmour);
+  s.set_upper(t_emblem, kMenuLineEmblem);
   // The voice sets by their names in the player's language (the content names them by key).
   const auto names = split_list(s.menu_text(kMenuLineVoiceNames));
   for (size_t v = 0; v < voice_names.size() && v < names.size(); ++v)

@@ -58,6 +58,10 @@ std::string mm_main_scripts::upper(const std::string& s) const { return platform
 
 std::string mm_main_scripts::menu_upper(int n) const { return upper(menu_text(n)); }
 
+void mm_main_scripts::set_upper(const Ref<Text>& t, int n) const {
+  if (t) t->text = menu_upper(n);
+}
+
 std::string mm_main_scripts::credits_text(int credits) { return platform::money(credits) + " CRDT"; }
 
 void mm_main_scripts::activate_main_script() {
@@ -96,20 +100,17 @@ bool mm_main_scripts::ReloadedLangGroups() {
 }
 
 void mm_main_scripts::localize() {
-  auto set = [this](const Ref<Text>& t, int n) {
-    if (t) t->text = menu_upper(n);
-  };
-  set(t_prompt, 11);
-  set(t_company, 42);
-  set(t_fastgame, 44);
-  set(t_mygroups, 40);
-  set(t_mercenary, 49);
-  set(t_watch_ad, 41);
-  set(t_exit_question, 110);
-  set(t_exit_refuse, 111);
-  set(t_exit_confirm, 117);
-  set(t_settings, kMenuLineSettings);
-  set(t_exit, kMenuLineExit);
+  set_upper(t_prompt, 11);
+  set_upper(t_company, 42);
+  set_upper(t_fastgame, 44);
+  set_upper(t_mygroups, 40);
+  set_upper(t_mercenary, 49);
+  set_upper(t_watch_ad, 41);
+  set_upper(t_exit_question, 110);
+  set_upper(t_exit_refuse, 111);
+  set_upper(t_exit_confirm, 117);
+  set_upper(t_settings, kMenuLineSettings);
+  set_upper(t_exit, kMenuLineExit);
 }
 
 bool mm_main_scripts::reload_main_money(int NewValue) {

@@ -106,6 +106,8 @@ class mm_main_scripts : public platform::Component {
   // Menu text `n` as the file has it, and in capitals.
   const std::string& menu_text(int n) const;
   std::string menu_upper(int n) const;
+  // Shows menu text n in capitals on `t`, when the panel has that label.
+  void set_upper(const platform::Ref<platform::Text>& t, int n) const;
   std::string upper(const std::string& s) const;
   std::string lang() const;
   // "2.500 CRDT".

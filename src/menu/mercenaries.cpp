@@ -29,19 +29,16 @@ void mm_profilePanel_scripts::init() {
   if (!shell || inited_) return;
   inited_ = true;
   mm_main_scripts& s = *shell;
-  auto set = [&s](const Ref<Text>& t, int n) {
-    if (t) t->text = s.menu_upper(n);
-  };
-  set(t_shop_title, 49);
-  set(t_info_title, 128);
-  set(t_info, 126);
-  set(t_money_note, 31);
-  set(t_hire, 25);
-  set(t_mymerc_title, 26);
-  set(t_back, kMenuLineBack);
+  s.set_upper(t_shop_title, 49);
+  s.set_upper(t_info_title, 128);
+  s.set_upper(t_info, 126);
+  s.set_upper(t_money_note, 31);
+  s.set_upper(t_hire, 25);
+  s.set_upper(t_mymerc_title, 26);
+  s.set_upper(t_back, kMenuLineBack);
   for (size_t l = 0; l < 3; ++l) {
-    set(level_names[l], kLevelNameLines[l]);
-    set(level_button_texts[l], kLevelNameLines[l]);
+    s.set_upper(level_names[l], kLevelNameLines[l]);
+    s.set_upper(level_button_texts[l], kLevelNameLines[l]);
   }
   load_merc_squades_data();
 }

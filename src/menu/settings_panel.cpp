@@ -43,17 +43,14 @@ void mm_setting_panel_scripts::init() {
   if (!shell || inited_) return;
   inited_ = true;
   mm_main_scripts& s = *shell;
-  auto set = [&s](const Ref<Text>& t, int n) {
-    if (t) t->text = s.menu_upper(n);
-  };
-  set(t_icons, 133);
-  set(t_mutants, 134);
-  set(t_zelkers, 135);
-  set(t_fps, 43);
-  set(t_language, kMenuLineLanguage);
-  set(t_policy, kMenuLinePolicy);
-  for (const auto& t : {t_zl_def, t_mt_def}) set(t, kMenuLineDefault);
-  for (const auto& t : {t_zl_new, t_mt_new}) set(t, kMenuLineAlternative);
+  s.set_upper(t_icons, 133);
+  s.set_upper(t_mutants, 134);
+  s.set_upper(t_zelkers, 135);
+  s.set_upper(t_fps, 43);
+  s.set_upper(t_language, kMenuLineLanguage);
+  s.set_upper(t_policy, kMenuLinePolicy);
+  for (const auto& t : {t_zl_def, t_mt_def}) s.set_upper(t, kMenuLineDefault);
+  for (const auto& t : {t_zl_new, t_mt_new}) s.set_upper(t, kMenuLineAlternative);
   Prefs& prefs = engine().prefs();
   if (tgl_60fps) tgl_60fps->SetIsOnWithoutNotify(!prefs.HasKey(pref::lowfps));
   const int lang = prefs.GetInt(pref::lang_id);
