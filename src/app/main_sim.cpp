@@ -230,6 +230,17 @@ std::filesystem::path temp_data_dir(TempData& temp) {
   return temp.path;
 }
 
+// A headless engine's options: the given data folder, else a temporary one that `temp` removes.
+// The runner's data folder is the one it was given, never the player's.
+platform::EngineOptions runner_options(uint64_t seed, const std::optional<std::string>& data_dir, TempData& temp) {
+  platform::EngineOptions options;
+  options.seed = seed;
+  options.headless = true;
+  options.data_dir = data_dir ? std::filesystem::path(*data_dir) : temp_data_dir(temp);
+  ::setenv("KARVELL_DATA_DIR", options.data_dir.c_str(), 1);
+  return options;
+}
+
 bool write_out(const std::optional<std::string>& path, const std::string& text) {
   if (!path) {
     std::cout << text << '\n';
@@ -298,12 +309,7 @@ int autoplay(karvell::cli::Args& args) {
     return 2;
   }
   TempData temp;
-  platform::EngineOptions options;
-  options.seed = seed;
-  options.headless = true;
-  options.data_dir = data_dir ? std::filesystem::path(*data_dir) : temp_data_dir(temp);
-  ::setenv("KARVELL_DATA_DIR", options.data_dir.c_str(), 1);
-  platform::Engine engine(options);
+  platform::Engine engine(runner_options(seed, data_dir, temp));
   karvell::register_scenes(engine);
   karvell::AutoPlayer bot(engine);
   std::string error;
@@ -422,12 +428,7 @@ int soak(karvell::cli::Args& args) {
   run.register_scenes = karvell::register_scenes;
   run.on_violation = [](const std::string& v) { std::fprintf(stderr, "karvell-sim: soak: %s\n", v.c_str()); };
   TempData temp;
-  platform::EngineOptions options;
-  options.seed = seed;
-  options.headless = true;
-  options.data_dir = data_dir ? std::filesystem::path(*data_dir) : temp_data_dir(temp);
-  ::setenv("KARVELL_DATA_DIR", options.data_dir.c_str(), 1);
-  platform::Engine engine(options);
+  platform::Engine engine(runner_options(seed, data_dir, temp));
   karvell::register_scenes(engine);
   karvell::AutoPlayer bot(engine);
   karvell::SoakReport report;
@@ -517,21 +518,7 @@ int main(int argc, char** argv) {
   }
 
   TempData temp;
-  platform::EngineOptions options;
-  options.seed = seed;
-  options.headless = true;
-  if (data_dir) {
-    options.data_dir = *data_dir;
-  } else {
-    std::random_device rd;
-    temp.path = std::filesystem::temp_directory_path() / ("karvell-sim-" + std::to_string(rd()));
-    std::filesystem::create_directories(temp.path);
-    options.data_dir = temp.path;
-  }
-  // The runner's data folder is the one it was given, never the player's.
-  ::setenv("KARVELL_DATA_DIR", options.data_dir.c_str(), 1);
-
-  platform::Engine engine(options);
+  platform::Engine engine(runner_options(seed, data_dir, temp));
   karvell::register_scenes(engine);
   karvell::register_demo_scene(engine);
   if (loot_demo) karvell::schedule_loot_demo(engine);
